@@ -1,0 +1,84 @@
+// Skeleton recognition: the player's RpHAnimHierarchy turned into SkeletonMap,
+// a snapshot of its world matrices with parent links, 17 bone roles, body axes
+// and a size factor, or a failure code.
+//
+// Usage (game thread only):
+//   CapturePlayerPlacement(ped)      every tick the player may use the wheel
+//   RecognizeSkeleton(hierarchy)     at an animation's start and on every matrix
+//                                    update of the player's skeleton during one
+// Nothing here allocates, logs or writes to the game's skeleton.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Game.h"
+
+// A bone's world transform in the game's matrix order, without the flags and pad
+// words. Row vectors: a point p of the bone lies at p.x*right + p.y*up + p.z*at + pos.
+struct BoneMatrix {
+    float right[3];
+    float up[3];
+    float at[3];
+    float pos[3];
+};
+
+enum BoneSlot : int {
+    Root = 0,
+    Pelvis,
+    Spine,
+    Chest,
+    Neck,
+    RightUpperArm,
+    RightForearm,
+    RightHand,
+    LeftUpperArm,
+    LeftForearm,
+    LeftHand,
+    RightThigh,
+    RightCalf,
+    RightFoot,
+    LeftThigh,
+    LeftCalf,
+    LeftFoot,
+    kBoneSlotCount
+};
+
+inline constexpr int kMaxSkeletonNodes = 64;
+
+struct SkeletonMap {
+    int32_t nodeCount;                     // 8..64 after a success
+    BoneMatrix world[kMaxSkeletonNodes];   // the game's matrices, by node index
+    int32_t parent[kMaxSkeletonNodes];     // parent node index, -1 for none; always < own index
+    int32_t boneIndex[kBoneSlotCount];     // node index of each BoneSlot, -1 when not found
+    float right[3];                        // body axes: unit, horizontal (up is always z)
+    float forward[3];
+    float up[3];
+    float scale;      // body size factor, 1.0 at the reference size, 0.3..3.0
+    int32_t errorCode;  // 0 after a success, else the failure code of the latest recognition
+};
+
+// The player's forward direction (as read, not normalised) and position.
+struct PlayerPlacement {
+    float forwardX, forwardY;
+    float posX, posY, posZ;
+};
+
+extern SkeletonMap skeletonMap;
+extern PlayerPlacement playerPlacement;
+
+// Failure codes left in skeletonMap.errorCode.
+enum SkeletonError : int32_t {
+    kSkeletonOk = 0,
+    kSkeletonBadHierarchy = 1,   // node count outside 8..64, or no matrices / node records
+    kSkeletonBadMatrix = 2,      // a matrix value not finite or >= 1e7 in magnitude
+    kSkeletonBadOrder = 3,       // a node's ancestor comes at or after it
+    kSkeletonNoPelvis = 4,       // none of IDs 2, 1, 3
+    kSkeletonNoNeck = 5,         // ID 5 missing
+    kSkeletonNoArms = 6,         // ID 22 or ID 32 missing
+    kSkeletonIncompleteArm = 7,  // one of IDs 22..24, 32..34 missing
+};
+
+bool RecognizeSkeleton(const RpHAnimHierarchy* hierarchy);
+// Parent bone ID of a bone ID in the game's ped skeleton; -1 at the top, -2 unlisted.
+int32_t ParentNodeId(int32_t id);
+void CapturePlayerPlacement(const CPed* ped);

@@ -1,0 +1,4 @@
+#include "clothing/OutfitQueue.h"
+
+void OnGameProcess() {}
+void OnGameRestart() {}

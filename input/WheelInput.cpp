@@ -1,0 +1,130 @@
+#include "input/WheelInput.h"
+
+#include <cmath>
+
+#include "platform/Clock.h"
+
+WheelInputState wheelInput;
+
+extern "C" {
+__attribute__((visibility("default"))) game::TouchEventFn VT_AND_TouchEvent = nullptr;
+}
+
+namespace {
+
+constexpr int kCentreCell = 5;
+constexpr int64_t kDoubleTapMs = 500;
+
+// Cells 1..9 row by row from the top left; the screen cut into thirds.
+int ScreenCell(float x, float y, float width, float height) {
+    const int column = x < width / 3 ? 1 : (x < (width + width) / 3 ? 2 : 3);
+    const int row = y < height / 3 ? 0 : (y < (height + height) / 3 ? 3 : 6);
+    return column + row;
+}
+
+// Caller holds wheelInput.lock.
+void ReleaseAllSlotsLocked() {
+    for (TouchSlot& slot : wheelInput.slots) slot = kReleasedSlot;
+}
+
+// Press while the wheel is closed: the double-tap detector. Caller holds the lock.
+void CentreCellPress(float x, float y) {
+    const game::ScreenSize screen = game::ReadScreenSize();
+    const int cell =
+        ScreenCell(x, y, static_cast<float>(screen.width), static_cast<float>(screen.height));
+    if (cell != kCentreCell) {
+        wheelInput.lastCentreTapMs = 0;
+        return;
+    }
+    const int64_t now = platform::SteadyClockMs();
+    if (wheelInput.lastCentreTapMs >= 1 && now - wheelInput.lastCentreTapMs <= kDoubleTapMs) {
+        wheelInput.openRequested.store(true);
+        wheelInput.lastCentreTapMs = 0;
+    } else {
+        wheelInput.lastCentreTapMs = now;
+    }
+}
+
+// Press on the open wheel: hit test against the published geometry. Caller holds
+// the lock; the result is the slot's `captured`.
+bool OpenWheelPress(TouchSlot& slot, float x, float y) {
+    slot.captured = 1;
+    if (!wheelInput.geometryValid) {
+        slot.sector = -1;
+        wheelInput.hoveredSector.store(-1);
+        return true;
+    }
+    const float dx = x - wheelInput.centreX;
+    const float dy = y - wheelInput.centreY;
+    const float distance = std::sqrt(dx * dx + dy * dy);
+    if (distance <= wheelInput.innerRadius) {
+        // The centre disc closes the wheel here and now.
+        wheelInput.hoveredSector.store(-1);
+        wheelInput.isOpen.store(false);
+        ReleaseAllSlotsLocked();
+        return slot.captured != 0;
+    }
+    if (distance > kSectorHitScale * wheelInput.outerRadius) {
+        slot.sector = -1;
+        wheelInput.hoveredSector.store(-1);
+        return true;
+    }
+    const int sector = SectorAtOffset(dx, dy);
+    slot.sector = sector;
+    wheelInput.hoveredSector.store(sector);
+    wheelInput.pendingSectors.fetch_or(1u << sector);
+    return true;
+}
+
+}  // namespace
+
+int SectorAtOffset(float dx, float dy) {
+    float angle = std::atan2(dx, -dy);
+    if (angle < 0) angle += kTwoPi;
+    const int t = static_cast<int>(angle / kSectorAngle);
+    return t > 6 ? 6 : t;
+}
+
+bool HandleTouch(int kind, int index, int x, int y) {
+    if (static_cast<unsigned>(index) >= static_cast<unsigned>(kTouchSlotCount)) return false;
+
+    std::lock_guard<std::mutex> guard(wheelInput.lock);
+    const bool open = wheelInput.isOpen.load();
+    TouchSlot& slot = wheelInput.slots[index];
+
+    if (kind == kTouchRelease) {
+        const bool result = wheelInput.isOpen.load();
+        wheelInput.hoveredSector.store(-1);
+        slot = kReleasedSlot;
+        return result;
+    }
+    if (kind != kTouchPress && slot.down == 1) {
+        // A move never changes the hover, the pending bits or the slot's sector.
+        if (wheelInput.isOpen.load()) return true;
+        slot.captured = 0;
+        return false;
+    }
+
+    slot = TouchSlot{1, 0, -1};
+    const float fx = static_cast<float>(x);
+    const float fy = static_cast<float>(y);
+    if (!open) {
+        CentreCellPress(fx, fy);
+        return slot.captured != 0;
+    }
+    return OpenWheelPress(slot, fx, fy);
+}
+
+void CloseWheel() {
+    wheelInput.isOpen.store(false);
+    wheelInput.hoveredSector.store(-1);
+    std::lock_guard<std::mutex> guard(wheelInput.lock);
+    ReleaseAllSlotsLocked();
+}
+
+extern "C" __attribute__((visibility("default"))) void HookOf_VT_AND_TouchEvent(int kind, int index,
+                                                                               int x, int y) {
+    const bool wasOpen = wheelInput.isOpen.load();
+    if (HandleTouch(kind, index, x, y) || wasOpen) return;
+    if (VT_AND_TouchEvent != nullptr) VT_AND_TouchEvent(kind, index, x, y);
+}

@@ -1,0 +1,3 @@
+#include "overlay/OverlayFrame.h"
+
+void OnDrawHud() {}

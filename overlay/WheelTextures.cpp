@@ -1,0 +1,3 @@
+#include "overlay/WheelTextures.h"
+
+void OnShutdownRw() {}

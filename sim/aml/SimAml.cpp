@@ -1,0 +1,1 @@
+// Loader stand-in (being written).

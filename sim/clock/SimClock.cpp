@@ -1,0 +1,37 @@
+// Stand-in for the platform's monotonic clock.
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <ctime>
+
+#include "sim/Clock.h"
+
+namespace {
+// Starts well away from zero: the library treats a time of 0 ms as "never".
+std::atomic<int64_t> simulatedNs{1000LL * 1000000000LL};
+}  // namespace
+
+extern "C" int clock_gettime(clockid_t clock, struct timespec* out) {
+    if (clock == CLOCK_MONOTONIC) {
+        const int64_t ns = simulatedNs.load();
+        out->tv_sec = static_cast<time_t>(ns / 1000000000LL);
+        out->tv_nsec = static_cast<long>(ns % 1000000000LL);
+        return 0;
+    }
+    return static_cast<int>(syscall(SYS_clock_gettime, clock, out));
+}
+
+namespace sim {
+
+int64_t ClockNs() {
+    return simulatedNs.load();
+}
+void SetClockNs(int64_t ns) {
+    simulatedNs.store(ns);
+}
+void AdvanceClockMs(int64_t ms) {
+    simulatedNs.fetch_add(ms * 1000000LL);
+}
+
+}  // namespace sim

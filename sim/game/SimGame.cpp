@@ -1,0 +1,1 @@
+// Game stand-in (being written).

@@ -1,0 +1,23 @@
+// The simulator's liblog.so: every line the library writes, in order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct LogLine {
+    int priority;
+    std::string tag;
+    std::string text;
+};
+
+std::vector<LogLine> LogLines();
+void ClearLog();
+// Echo each line to stdout as it is written (the driver turns this on).
+void SetLogEcho(bool echo);
+// Lines whose text equals `text` exactly / contains `part`.
+int CountLog(const std::string& text);
+int CountLogContaining(const std::string& part);
+
+}  // namespace sim

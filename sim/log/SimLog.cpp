@@ -1,0 +1,55 @@
+// Stand-in for Android's liblog.so.
+#include <cstdio>
+#include <mutex>
+
+#include "sim/Log.h"
+
+namespace {
+std::mutex logMutex;
+std::vector<sim::LogLine>& Lines() {
+    static std::vector<sim::LogLine> lines;
+    return lines;
+}
+bool echo = false;
+}  // namespace
+
+extern "C" int __android_log_write(int priority, const char* tag, const char* text) {
+    std::lock_guard<std::mutex> guard(logMutex);
+    Lines().push_back({priority, tag ? tag : "", text ? text : ""});
+    if (echo) {
+        std::printf("I/%s: %s\n", tag ? tag : "", text ? text : "");
+        std::fflush(stdout);
+    }
+    return 1;
+}
+
+namespace sim {
+
+std::vector<LogLine> LogLines() {
+    std::lock_guard<std::mutex> guard(logMutex);
+    return Lines();
+}
+
+void ClearLog() {
+    std::lock_guard<std::mutex> guard(logMutex);
+    Lines().clear();
+}
+
+void SetLogEcho(bool on) {
+    std::lock_guard<std::mutex> guard(logMutex);
+    echo = on;
+}
+
+int CountLog(const std::string& text) {
+    int n = 0;
+    for (const LogLine& line : LogLines()) n += line.text == text ? 1 : 0;
+    return n;
+}
+
+int CountLogContaining(const std::string& part) {
+    int n = 0;
+    for (const LogLine& line : LogLines()) n += line.text.find(part) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+}  // namespace sim
