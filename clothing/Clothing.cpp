@@ -6,10 +6,10 @@ namespace {
 
 // Texture slot -> model slot; -1 where the texture slot has no model slot.
 constexpr int8_t kModelSlotOfTextureSlot[18] = {
-    0, 1, 3, 4,                  // 0..3
+    0,  1,  3,  4,               // 0..3
     -1, -1, -1, -1, -1, -1, -1,  // 4..10
     -1, -1,                      // 11..12
-    5, 6, 7, 8, 9,               // 13..17
+    5,  6,  7,  8,  9,           // 13..17
 };
 
 uint32_t ModelKeyForSlot(const void* desc, int slot) {

@@ -23,18 +23,18 @@ enum WheelItem : int32_t {
 };
 
 struct WheelItemInfo {
-    const char* label;   // what the wheel writes in the sector
+    const char* label;    // what the wheel writes in the sector
     int32_t clothesSlot;  // texture slot of the game's clothes descriptor
 };
 
 inline constexpr WheelItemInfo kWheelItems[kWheelItemCount] = {
-    {"HAT", 16},   //
-    {"MASK", 15},  //
-    {"SHIRT", 0},  //
-    {"PANTS", 2},  //
-    {"SHOES", 3},  //
-    {"CHAIN", 13}, //
-    {"WATCH", 14}, //
+    {"HAT", 16},    //
+    {"MASK", 15},   //
+    {"SHIRT", 0},   //
+    {"PANTS", 2},   //
+    {"SHOES", 3},   //
+    {"CHAIN", 13},  //
+    {"WATCH", 14},  //
 };
 
 // Model slot that belongs to a texture slot, or -1 for none.

@@ -123,7 +123,7 @@ void CloseWheel() {
 }
 
 extern "C" __attribute__((visibility("default"))) void HookOf_VT_AND_TouchEvent(int kind, int index,
-                                                                               int x, int y) {
+                                                                                int x, int y) {
     const bool wasOpen = wheelInput.isOpen.load();
     if (HandleTouch(kind, index, x, y) || wasOpen) return;
     if (VT_AND_TouchEvent != nullptr) VT_AND_TouchEvent(kind, index, x, y);

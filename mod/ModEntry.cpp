@@ -82,8 +82,9 @@ VESTARO_EXPORT void OnModLoad() {
     logger->SetTag("Vestaro");
     if (aml == nullptr) {
         // Without the loader nothing can be bound or hooked; stay loaded and idle.
-        logger->Info("AMLInterface tidak tersedia (libAML.so/GetInterface gagal) -> Vestaro "
-                     "nonaktif, tidak ada hook");
+        logger->Info(
+            "AMLInterface tidak tersedia (libAML.so/GetInterface gagal) -> Vestaro "
+            "nonaktif, tidak ada hook");
         return;
     }
     if (game::GameHandle() == nullptr) {

@@ -41,8 +41,12 @@ void Event::Run() {
 // [SECTION] The events and the game functions they wrap.
 namespace Events {
 
-#define VESTARO_EVENT(var, label, sym) \
-    constinit Event var{label, sym, &EventHook<&var>, nullptr, false, {&var, {}, 0}, {&var, {}, 0}}
+#define VESTARO_EVENT(var, label, sym)                                 \
+    constinit Event var {                                              \
+        label, sym, &EventHook<&var>, nullptr, false, {&var, {}, 0}, { \
+            &var, {}, 0                                                \
+        }                                                              \
+    }
 
 VESTARO_EVENT(gameProcessEvent, "gameProcess", "_ZN5CGame7ProcessEv");
 VESTARO_EVENT(drawHudEvent, "drawHud", "_ZN4CHud4DrawEv");

@@ -18,9 +18,9 @@ struct EventList {
 };
 
 struct Event {
-    const char* name;    // for the log
-    const char* symbol;  // mangled name of the wrapped game function
-    EventHandler hook;   // the function installed over the game's
+    const char* name;       // for the log
+    const char* symbol;     // mangled name of the wrapped game function
+    EventHandler hook;      // the function installed over the game's
     EventHandler original;  // trampoline to the game's code; null until hooked
     bool hookTried;
     EventList before;

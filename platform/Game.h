@@ -67,11 +67,11 @@ struct Layout {
     int imagePixels;                                       // pointer
     int textureFilterAddressing;                           // uint32
     // RpHAnimHierarchy
-    int hierarchyNodeCount;   // int32
-    int hierarchyMatrices;    // pointer to 64-byte matrix records
-    int hierarchyNodeInfo;    // pointer to node records
-    int nodeInfoSize;         // bytes per node record
-    int nodeInfoBoneId;       // int32 within a node record
+    int hierarchyNodeCount;  // int32
+    int hierarchyMatrices;   // pointer to 64-byte matrix records
+    int hierarchyNodeInfo;   // pointer to node records
+    int nodeInfoSize;        // bytes per node record
+    int nodeInfoBoneId;      // int32 within a node record
 };
 
 inline constexpr Layout kLayout64{

@@ -40,14 +40,14 @@ uintptr_t LibraryBase(const char* name) {
 void* SymbolAddress(void* handle, const char* name) {
     if (aml == nullptr || handle == nullptr) return nullptr;
     return Operation<void* (*)(AmlInterface*, void*, const char*)>(kOpSymbolAddress)(aml, handle,
-                                                                                    name);
+                                                                                     name);
 }
 
 bool HookFunction(void* target, void* replacement, void** trampoline) {
     if (aml == nullptr || target == nullptr) return false;
     *trampoline = nullptr;
-    Operation<void (*)(AmlInterface*, void*, void*, void**)>(kOpHookFunction)(aml, target,
-                                                                             replacement, trampoline);
+    Operation<void (*)(AmlInterface*, void*, void*, void**)>(kOpHookFunction)(
+        aml, target, replacement, trampoline);
     return *trampoline != nullptr;
 }
 

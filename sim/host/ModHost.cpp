@@ -1,1 +1,51 @@
-// Host side (being written).
+#include "sim/ModHost.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "sim/Game.h"
+
+namespace sim {
+
+LoadedMod::LoadedMod(const std::string& path, bool callOnModLoad) {
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle_ == nullptr) throw std::runtime_error(std::string("dlopen: ") + dlerror());
+    if (callOnModLoad) OnModLoad();
+}
+
+LoadedMod::~LoadedMod() {
+    // The game must not call into code that is about to go away.
+    ResetWorld();
+    dlclose(handle_);
+}
+
+void LoadedMod::OnModLoad() {
+    auto entry = reinterpret_cast<void (*)()>(Symbol("OnModLoad"));
+    if (entry == nullptr) throw std::runtime_error("OnModLoad is not exported");
+    entry();
+}
+
+ModInfoView LoadedMod::Info() const {
+    auto getInfo = reinterpret_cast<const uint8_t* (*)()>(Symbol("__GetModInfo"));
+    if (getInfo == nullptr) throw std::runtime_error("__GetModInfo is not exported");
+    const uint8_t* record = getInfo();
+    if (record == nullptr) throw std::runtime_error("__GetModInfo gave null");
+    ModInfoView view;
+    view.id = reinterpret_cast<const char*>(record);
+    view.name = reinterpret_cast<const char*>(record + 48);
+    view.versionText = reinterpret_cast<const char*>(record + 96);
+    view.author = reinterpret_cast<const char*>(record + 120);
+    std::memcpy(&view.major, record + 168, 2);
+    std::memcpy(&view.minor, record + 170, 2);
+    std::memcpy(&view.revision, record + 172, 2);
+    std::memcpy(&view.build, record + 174, 2);
+    return view;
+}
+
+void* LoadedMod::Symbol(const char* name) const {
+    return dlsym(handle_, name);
+}
+
+}  // namespace sim

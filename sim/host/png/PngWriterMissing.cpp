@@ -1,1 +1,13 @@
-// PNG missing.
+#include "sim/Png.h"
+
+namespace sim {
+
+bool PngAvailable() {
+    return false;
+}
+
+bool WritePng(const std::string&, int, int, const std::vector<uint8_t>&) {
+    return false;
+}
+
+}  // namespace sim

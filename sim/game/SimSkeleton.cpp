@@ -1,0 +1,259 @@
+// The game's skeletons: built from the rest-pose fixture, placed in the world,
+// recomputed by the game's matrix update, and drawn under the HUD.
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "sim/game/SimWorld.h"
+
+namespace sim {
+namespace {
+
+constexpr float kDegToRad = 3.14159265f / 180.0f;
+
+// The game's ped tree by bone ID (for drawing; the library recognises it itself).
+int ParentBoneId(int id) {
+    switch (id) {
+        case 0:
+            return -1;
+        case 1:
+            return 0;
+        case 2:
+        case 41:
+        case 51:
+            return 1;
+        case 3:
+        case 201:
+            return 2;
+        case 4:
+        case 21:
+        case 31:
+        case 301:
+        case 302:
+            return 3;
+        case 5:
+            return 4;
+        case 6:
+        case 7:
+        case 8:
+            return 5;
+        default:
+            break;
+    }
+    if ((id >= 22 && id <= 26) || (id >= 32 && id <= 36) || (id >= 42 && id <= 44) ||
+        (id >= 52 && id <= 54)) {
+        return id - 1;
+    }
+    return -2;
+}
+
+std::vector<BonePose> LoadRestPose() {
+    std::ifstream in(VESTARO_SIM_SKELETON);
+    if (!in) throw std::runtime_error("cannot read " VESTARO_SIM_SKELETON);
+    std::vector<BonePose> bones;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#' || line.rfind("node", 0) == 0) continue;
+        for (char& c : line) c = c == ',' ? ' ' : c;
+        std::istringstream row(line);
+        int node = 0;
+        BonePose bone{};
+        row >> node >> bone.boneId;
+        for (float* v : {bone.right, bone.up, bone.at, bone.pos}) row >> v[0] >> v[1] >> v[2];
+        bones.push_back(bone);
+    }
+    for (BonePose& bone : bones) {
+        bone.parentNode = -1;
+        const int parentId = ParentBoneId(bone.boneId);
+        for (size_t k = 0; k < bones.size(); ++k) {
+            if (bones[k].boneId == parentId) bone.parentNode = static_cast<int>(k);
+        }
+    }
+    return bones;
+}
+
+void Rotate(const float in[3], float c, float s, float out[3]) {
+    // Row vector times the heading rotation about z: x -> (c, s), y -> (-s, c).
+    out[0] = in[0] * c - in[1] * s;
+    out[1] = in[0] * s + in[1] * c;
+    out[2] = in[2];
+}
+
+void BuildSkeleton(SimSkeleton& skeleton, const Placement& placement) {
+    const std::vector<BonePose>& rest = RestPose();
+    skeleton.nodeCount = static_cast<int>(rest.size());
+    skeleton.placement = placement;
+    skeleton.nodeInfo.assign(kNodeInfoSize * rest.size(), 0);
+    skeleton.matrixStorage.assign(kMatrixSize * rest.size() + 16, 0);
+    uint8_t* base = skeleton.matrixStorage.data();
+    skeleton.matrices = base + (16 - reinterpret_cast<uintptr_t>(base) % 16) % 16;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        Put<int32_t>(skeleton.nodeInfo.data() + i * kNodeInfoSize, 0, rest[i].boneId);
+        // Flags and pad words carry recognisable values that must survive posing.
+        uint8_t* record = skeleton.matrices + i * kMatrixSize;
+        Put<uint32_t>(record, 12, 0x00020003u + static_cast<uint32_t>(i));
+        Put<uint32_t>(record, 28, 0xa5a50000u + static_cast<uint32_t>(i));
+        Put<uint32_t>(record, 44, 0x5a5a0000u + static_cast<uint32_t>(i));
+        Put<uint32_t>(record, 60, 0x3c3c0000u + static_cast<uint32_t>(i));
+    }
+    std::memset(skeleton.hierarchy, 0, sizeof skeleton.hierarchy);
+    Put<int32_t>(skeleton.hierarchy, kHierarchyNodeCount, skeleton.nodeCount);
+    Put<void*>(skeleton.hierarchy, kHierarchyMatrices, skeleton.matrices);
+    Put<void*>(skeleton.hierarchy, kHierarchyNodeInfo, skeleton.nodeInfo.data());
+    UpdateSkeletonMatrices(skeleton);
+}
+
+// [SECTION] Scene drawing into the framebuffer (straight RGBA, opaque).
+void BlendPixel(std::vector<uint8_t>& fb, int width, int x, int y, const uint8_t rgb[3],
+                float alpha) {
+    uint8_t* p = &fb[(static_cast<size_t>(y) * width + x) * 4];
+    for (int c = 0; c < 3; ++c) {
+        p[c] = static_cast<uint8_t>(p[c] + (rgb[c] - p[c]) * alpha + 0.5f);
+    }
+    p[3] = 255;
+}
+
+void DrawSegment(std::vector<uint8_t>& fb, int width, int height, float x0, float y0, float x1,
+                 float y1, float radius, const uint8_t rgb[3]) {
+    const int minX = std::max(0, static_cast<int>(std::floor(std::min(x0, x1) - radius - 1)));
+    const int maxX =
+        std::min(width - 1, static_cast<int>(std::ceil(std::max(x0, x1) + radius + 1)));
+    const int minY = std::max(0, static_cast<int>(std::floor(std::min(y0, y1) - radius - 1)));
+    const int maxY =
+        std::min(height - 1, static_cast<int>(std::ceil(std::max(y0, y1) + radius + 1)));
+    const float ex = x1 - x0, ey = y1 - y0, len2 = ex * ex + ey * ey;
+    for (int y = minY; y <= maxY; ++y) {
+        for (int x = minX; x <= maxX; ++x) {
+            const float px = x + 0.5f - x0, py = y + 0.5f - y0;
+            float t = len2 > 1e-9f ? (px * ex + py * ey) / len2 : 0.0f;
+            t = std::clamp(t, 0.0f, 1.0f);
+            const float dx = px - t * ex, dy = py - t * ey;
+            const float coverage =
+                std::clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+            if (coverage > 0) BlendPixel(fb, width, x, y, rgb, coverage);
+        }
+    }
+}
+
+}  // namespace
+
+const std::vector<BonePose>& RestPose() {
+    static const std::vector<BonePose> pose = LoadRestPose();
+    return pose;
+}
+
+void BuildSkeletons(World& world) {
+    // Far from the origin, turned by a heading that is no multiple of 90 degrees.
+    BuildSkeleton(world.playerSkeletons[0], {2488.5f, -1666.25f, 13.4f, 37.0f});
+    BuildSkeleton(world.playerSkeletons[1], {2488.5f, -1666.25f, 13.4f, 37.0f});
+    BuildSkeleton(world.bystander, {2491.0f, -1661.0f, 13.4f, 203.0f});
+    world.activePlayerSkeleton = 0;
+}
+
+void UpdateSkeletonMatrices(SimSkeleton& skeleton) {
+    const std::vector<BonePose>& rest = RestPose();
+    const float h = skeleton.placement.headingDegrees * kDegToRad;
+    const float c = std::cos(h), s = std::sin(h);
+    for (int i = 0; i < skeleton.nodeCount; ++i) {
+        const BonePose& bone = rest[i];
+        float rows[4][3];
+        Rotate(bone.right, c, s, rows[0]);
+        Rotate(bone.up, c, s, rows[1]);
+        Rotate(bone.at, c, s, rows[2]);
+        Rotate(bone.pos, c, s, rows[3]);
+        rows[3][0] += skeleton.placement.x;
+        rows[3][1] += skeleton.placement.y;
+        rows[3][2] += skeleton.placement.z;
+        uint8_t* record = skeleton.matrices + static_cast<size_t>(i) * kMatrixSize;
+        for (int r = 0; r < 4; ++r) std::memcpy(record + 16 * r, rows[r], 12);
+    }
+}
+
+SimSkeleton* SkeletonOfHierarchy(const RpHAnimHierarchy* hierarchy) {
+    World& world = TheWorld();
+    for (SimSkeleton* skeleton :
+         {&world.playerSkeletons[0], &world.playerSkeletons[1], &world.bystander}) {
+        if (reinterpret_cast<const uint8_t*>(hierarchy) == skeleton->hierarchy) return skeleton;
+    }
+    return nullptr;
+}
+
+std::vector<BonePose> ReadSkeleton(const RpHAnimHierarchy* hierarchy) {
+    const SimSkeleton* skeleton = SkeletonOfHierarchy(hierarchy);
+    std::vector<BonePose> bones;
+    if (skeleton == nullptr) return bones;
+    const std::vector<BonePose>& rest = RestPose();
+    for (int i = 0; i < skeleton->nodeCount; ++i) {
+        BonePose bone = rest[i];
+        const uint8_t* record = skeleton->matrices + static_cast<size_t>(i) * kMatrixSize;
+        std::memcpy(bone.right, record, 12);
+        std::memcpy(bone.up, record + 16, 12);
+        std::memcpy(bone.at, record + 32, 12);
+        std::memcpy(bone.pos, record + 48, 12);
+        bones.push_back(bone);
+    }
+    return bones;
+}
+
+const uint8_t* MatrixRecord(const RpHAnimHierarchy* hierarchy, int node) {
+    return SkeletonOfHierarchy(hierarchy)->matrices + static_cast<size_t>(node) * kMatrixSize;
+}
+uint8_t* MutableMatrixRecord(RpHAnimHierarchy* hierarchy, int node) {
+    return SkeletonOfHierarchy(hierarchy)->matrices + static_cast<size_t>(node) * kMatrixSize;
+}
+
+void RenderWorldScene(World& world) {
+    const int width = ScreenWidth(), height = ScreenHeight();
+    std::vector<uint8_t>& fb = world.framebuffer;
+    if (width <= 0 || height <= 0) return;
+    // Sky to street: a plain gradient with a horizon.
+    for (int y = 0; y < height; ++y) {
+        const float t = static_cast<float>(y) / static_cast<float>(height);
+        uint8_t rgb[3];
+        if (t < 0.55f) {
+            rgb[0] = static_cast<uint8_t>(96 + 80 * t);
+            rgb[1] = static_cast<uint8_t>(140 + 70 * t);
+            rgb[2] = static_cast<uint8_t>(200 + 30 * t);
+        } else {
+            rgb[0] = static_cast<uint8_t>(92 - 30 * (t - 0.55f));
+            rgb[1] = static_cast<uint8_t>(88 - 30 * (t - 0.55f));
+            rgb[2] = static_cast<uint8_t>(84 - 30 * (t - 0.55f));
+        }
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &fb[(static_cast<size_t>(y) * width + x) * 4];
+            p[0] = rgb[0], p[1] = rgb[1], p[2] = rgb[2], p[3] = 255;
+        }
+    }
+    // The player seen from behind the shoulder: the camera looks along the
+    // player's forward axis; screen x follows the body's right, y the world's up.
+    const SimSkeleton& player = world.playerSkeletons[world.activePlayerSkeleton];
+    const std::vector<BonePose> bones =
+        ReadSkeleton(reinterpret_cast<const RpHAnimHierarchy*>(player.hierarchy));
+    const float h = player.placement.headingDegrees * kDegToRad;
+    const float right[2] = {std::cos(h), std::sin(h)};
+    const float unit = 0.34f * height;
+    const float originX = 0.5f * width, originY = 0.6f * height;
+    auto project = [&](const float* p, float& sx, float& sy) {
+        const float dx = p[0] - player.placement.x, dy = p[1] - player.placement.y;
+        sx = originX + (dx * right[0] + dy * right[1]) * unit;
+        sy = originY - (p[2] - player.placement.z) * unit;
+    };
+    const uint8_t boneColour[3] = {236, 226, 204};
+    const uint8_t jointColour[3] = {60, 56, 70};
+    for (const BonePose& bone : bones) {
+        if (bone.parentNode < 0) continue;
+        float x0, y0, x1, y1;
+        project(bones[bone.parentNode].pos, x0, y0);
+        project(bone.pos, x1, y1);
+        DrawSegment(fb, width, height, x0, y0, x1, y1, 0.011f * height, boneColour);
+    }
+    for (const BonePose& bone : bones) {
+        float x, y;
+        project(bone.pos, x, y);
+        DrawSegment(fb, width, height, x, y, x, y, 0.006f * height, jointColour);
+    }
+}
+
+}  // namespace sim

@@ -1,0 +1,95 @@
+// Internal state of the game stand-in, shared by its source files.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "sim/Game.h"
+#include "sim/game/SimLayout.h"
+
+// The game's own 2-D sprite and colour records.
+struct CSprite2d {
+    RwTexture* texture;
+};
+struct CRGBA {
+    uint8_t r, g, b, a;
+};
+struct RwImage;
+struct RwRaster;
+
+namespace sim {
+
+// One game-side skeleton: the hierarchy record with its node records and
+// matrix array, plus the rest pose and placement the game animates it from.
+struct SimSkeleton {
+    alignas(16) uint8_t hierarchy[kHierarchySize];
+    std::vector<uint8_t> nodeInfo;
+    std::vector<uint8_t> matrixStorage;  // 64-byte records, 16-byte aligned inside
+    uint8_t* matrices = nullptr;
+    int nodeCount = 0;
+    Placement placement{};
+};
+
+struct SimRaster {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // tight rows
+};
+
+struct World {
+    // Player
+    alignas(16) uint8_t ped[kPedSize];
+    alignas(16) uint8_t playerData[32];
+    alignas(16) uint8_t clothes[kClothesSize];
+    alignas(16) uint8_t pad[kPadSize];
+    alignas(16) uint8_t pedMatrix[kMatrixSize];
+    alignas(16) uint8_t clump[16];
+    alignas(16) uint8_t bystanderClump[16];
+    bool playerPresent = true;
+    bool padAvailable = true;
+    bool rebuildSwapsSkeleton = true;
+    int updateMatricesResult = 1;
+    SimSkeleton playerSkeletons[2];
+    int activePlayerSkeleton = 0;
+    SimSkeleton bystander;
+
+    // Failure injection
+    bool loaderAvailable = true;
+    std::set<std::string> hiddenSymbols;
+    std::set<std::string> failingHooks;
+    TextureFailure textureFailure = TextureFailure::None;
+    int imageStridePadding = 12;
+
+    // Records
+    std::mutex recordMutex;  // touches arrive on other threads
+    std::vector<TouchRecord> touches;
+    std::vector<ClothesCall> clothesCalls;
+    std::vector<DrawRecord> draws;
+    std::atomic<int64_t> ticks{0};
+    std::atomic<int64_t> hudFrames{0};
+
+    // RenderWare
+    std::set<const void*> liveTextures;
+    std::set<const void*> liveImages;
+    std::set<const void*> liveRasters;
+    int texturesCreated = 0;
+    int textureErrors = 0;
+    std::vector<uint8_t> framebuffer;
+};
+
+World& TheWorld();
+
+// SimSkeleton.cpp
+void BuildSkeletons(World& world);
+void UpdateSkeletonMatrices(SimSkeleton& skeleton);
+SimSkeleton* SkeletonOfHierarchy(const RpHAnimHierarchy* hierarchy);
+void RenderWorldScene(World& world);
+
+// SimRenderWare.cpp
+void ResetRenderWare(World& world);
+
+}  // namespace sim

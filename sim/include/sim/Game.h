@@ -1,0 +1,133 @@
+// The simulated game (libGTASA.so stand-in): the world the library plays in,
+// the knobs a test turns, and the record of everything the game saw.
+//
+// Usage: ResetWorld() before loading the library; set up screen, player,
+// clothes and failures; load the library (sim/ModHost.h); drive it with Touch,
+// GameProcess, UpdateSkeletons, DrawHud or the whole Frame; read the records.
+// Every driver call goes through the game's exported function, so the library's
+// hooks and event handlers run exactly as they would in the game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct CPed;
+struct RpHAnimHierarchy;
+struct RwTexture;
+
+namespace sim {
+
+// [SECTION] World set-up
+void ResetWorld();  // fresh player, outfit, skeletons, screen 1280 x 720; hooks removed
+void SetScreenSize(int width, int height);
+int ScreenWidth();
+int ScreenHeight();
+void SetUserPause(bool on);
+void SetCodePause(bool on);
+void SetCutscene(bool on);
+void SetPlayerPresent(bool present);  // FindPlayerPed(-1) gives null when absent
+void SetInVehicle(bool on);
+void SetHealth(float health);
+void SetModelIndex(uint16_t model);
+void SetPadAvailable(bool available);  // CPad::GetPad(0) gives null when not
+void SetMoveStick(int16_t x, int16_t y);
+void SetCameraStick(int16_t x, int16_t y);  // current and previous state
+uint32_t CameraStickWord();                 // current state's camera word
+uint32_t PreviousCameraStickWord();
+// Clothes descriptor keys (what the player wears).
+void SetTextureKey(int slot, uint32_t key);
+void SetModelKey(int modelSlot, uint32_t key);
+uint32_t TextureKey(int slot);
+uint32_t ModelKey(int modelSlot);
+CPed* PlayerPed();
+void* PlayerClothesDesc();
+// A RebuildPlayer gives the player a new skeleton record (as the game does when
+// it rebuilds the model); on by default.
+void SetRebuildSwapsSkeleton(bool on);
+// What RpHAnimHierarchyUpdateMatrices returns.
+void SetUpdateMatricesResult(int result);
+
+// [SECTION] Failure injection (set before the library loads, unless noted)
+void SetLoaderInterfaceAvailable(bool available);  // GetInterface("AMLInterface") gives null
+void HideSymbol(const std::string& mangledName);   // the loader cannot find it
+void FailHook(const std::string& mangledName);     // hooking it stores no trampoline
+enum class TextureFailure { None, Image, Pixels, Raster, Texture };
+void SetTextureFailure(TextureFailure failure);  // any time: creation fails at that stage
+void SetImageStridePadding(int bytes);           // extra bytes per image row (default 12)
+
+// [SECTION] Driving: each goes through the game's exported entry point
+void Touch(int kind, int index, int x, int y);  // AND_TouchEvent
+void GameProcess();                             // CGame::Process (one tick)
+void UpdateSkeletons();     // RpHAnimHierarchyUpdateMatrices on the player's and a bystander's
+                            // skeleton
+void RenderScene();         // the world under the HUD: background and the player
+void DrawHud();             // CHud::Draw
+void ShutdownRenderWare();  // CGame::ShutdownRenderWare
+void Restart();             // CGame::ShutDownForRestart
+void ReInitialise();        // CGame::InitialiseWhenRestarting
+int UpdateMatrices(RpHAnimHierarchy* hierarchy);  // one call, returns the result
+
+// [SECTION] Records
+struct TouchRecord {
+    int kind, index, x, y;
+};
+struct ClothesCall {
+    enum Kind { SetTextureAndModel, RebuildPlayer } kind;
+    const void* target;  // descriptor or ped
+    uint32_t textureKey;
+    uint32_t modelKey;
+    int slot;
+    bool flag;     // RebuildPlayer's second argument
+    int64_t tick;  // game ticks completed before the call
+};
+struct DrawRecord {
+    const RwTexture* texture;
+    int textureWidth, textureHeight;
+    float left, top, width, height;
+    uint8_t r, g, b, a;
+    int64_t frame;  // HUD frames started before the draw (the draw's frame is frame)
+};
+std::vector<TouchRecord> TouchesSeen();
+std::vector<ClothesCall> ClothesCalls();
+std::vector<DrawRecord> Draws();
+std::vector<DrawRecord> DrawsOfLastFrame();
+void ClearRecords();  // touches, clothes calls, draws (not the log)
+int64_t TicksDone();
+int64_t HudFrames();
+int LiveTextures();
+int TexturesCreated();
+int TextureErrors();  // destroys of a texture that is not alive (double destroy)
+int LiveImages();
+int LiveRasters();  // rasters not owned by a live texture
+// The sprite's texture pointer right now (the library must leave it null).
+const RwTexture* SpriteTextureAfterDraw();
+int TextureWidth(const RwTexture* texture);
+int TextureHeight(const RwTexture* texture);
+uint32_t TextureFilterWord(const RwTexture* texture);
+const std::vector<uint8_t>& TexturePixels(const RwTexture* texture);  // RGBA, tight rows
+
+// [SECTION] Screen
+const std::vector<uint8_t>& Framebuffer();  // RGBA, ScreenWidth x ScreenHeight
+
+// [SECTION] Skeletons
+struct BonePose {
+    int boneId;
+    int parentNode;  // -1 for the root
+    float right[3], up[3], at[3], pos[3];
+};
+RpHAnimHierarchy* PlayerHierarchy();
+RpHAnimHierarchy* BystanderHierarchy();
+std::vector<BonePose> ReadSkeleton(const RpHAnimHierarchy* hierarchy);
+// The raw 64-byte matrix record of a node (flags and pad words included).
+const uint8_t* MatrixRecord(const RpHAnimHierarchy* hierarchy, int node);
+uint8_t* MutableMatrixRecord(RpHAnimHierarchy* hierarchy, int node);
+struct Placement {
+    float x, y, z;
+    float headingDegrees;
+};
+Placement PlayerPlacementInWorld();
+// The rest pose from the fixture, in the ped's own space (x right, y forward, z up).
+const std::vector<BonePose>& RestPose();
+
+}  // namespace sim

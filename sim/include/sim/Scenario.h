@@ -1,0 +1,41 @@
+// Scenarios: small text files a person writes to play the game with the library.
+//
+// One command per line; '#' starts a comment. Time only moves when a command
+// says so. Commands:
+//   screen W H                    screen size in pixels
+//   noloader | hide SYMBOL | failhook SYMBOL    set-up before the library loads
+//   load                          load the library (done by the first other command)
+//   wait MS                       let MS milliseconds pass
+//   frame [COUNT] [MS]            full frames MS apart (default 1 frame, 16 ms):
+//                                 game tick, skeleton update, scene, HUD
+//   tick [COUNT] [MS] | hud [COUNT] [MS]        only the game tick / only the HUD
+//   touch press|release|move INDEX X Y
+//   tap X Y [INDEX]               press and release
+//   doubletap                     two taps 100 ms apart in the screen's centre
+//   sector NAME|K [FRACTION]      tap on a sector of the wheel (HAT..WATCH or 0..6)
+//   hold NAME|K [FRACTION]        press on a sector and keep the finger down (index 0)
+//   release [INDEX]               lift a finger
+//   centre                        tap on the wheel's centre disc
+//   pause|codepause|cutscene|vehicle on|off, health VALUE, model INDEX, player on|off
+//   stick X Y                     movement stick
+//   textures fail image|pixels|raster|texture|none
+//   restart | reinit | shutdown   the game's restart, re-initialisation, renderer shutdown
+//   screenshot FILE               PNG of the screen, into the output folder
+//   echo TEXT
+#pragma once
+
+#include <istream>
+#include <string>
+
+namespace sim {
+
+struct ScenarioOptions {
+    std::string libraryPath;  // the library to load
+    std::string outputDir;    // where screenshots go
+    bool echo = true;         // print commands, the log and the game's clothing calls
+};
+
+// Plays the scenario; false (with a message on stderr) on the first bad line.
+bool RunScenario(std::istream& in, const ScenarioOptions& options);
+
+}  // namespace sim
