@@ -1,0 +1,40 @@
+// Shared fixture of the end-to-end tests: a fresh simulated game, the real
+// library loaded into it as the loader does on a phone.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sim/Actions.h"
+#include "sim/Clock.h"
+#include "sim/Game.h"
+#include "sim/Log.h"
+#include "sim/ModHost.h"
+
+class SimTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        sim::ResetWorld();
+        sim::ClearLog();
+    }
+    void TearDown() override { mod.reset(); }
+
+    // Set up failures and the world first, then load.
+    void Load() { mod = std::make_unique<sim::LoadedMod>(); }
+
+    template <typename T>
+    T& Exported(const char* name) {
+        return *static_cast<T*>(mod->Symbol(name));
+    }
+
+    static std::vector<std::string> LogTexts() {
+        std::vector<std::string> texts;
+        for (const sim::LogLine& line : sim::LogLines()) texts.push_back(line.text);
+        return texts;
+    }
+
+    std::unique_ptr<sim::LoadedMod> mod;
+};

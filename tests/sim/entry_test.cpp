@@ -1,0 +1,182 @@
+// Loading the library as the loader does, and what OnModLoad binds, logs and hooks.
+#include <dlfcn.h>
+#include <elf.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "SimTest.h"
+
+namespace {
+
+constexpr const char* kCalcScreenCoors = "_Z15CalcScreenCoorsRK7CVectorPS_PfS3_";
+constexpr const char* kSetTextureAndModel = "_ZN15CPedClothesDesc18SetTextureAndModelEjji";
+constexpr const char* kRebuildPlayer = "_ZN8CClothes13RebuildPlayerEP10CPlayerPedb";
+constexpr const char* kGetPad = "_ZN4CPad6GetPadEi";
+constexpr const char* kGetAnimHierarchy = "_Z29GetAnimHierarchyFromSkinClumpP7RpClump";
+constexpr const char* kTouchEvent = "_Z14AND_TouchEventiiii";
+constexpr const char* kUpdateMatrices = "_Z30RpHAnimHierarchyUpdateMatricesP16RpHAnimHierarchy";
+
+const std::string kLineCalc = "symbol CalcScreenCoors tidak ketemu (unused for open)";
+const std::string kLineClothes = "symbol clothes tidak ketemu -> fitur lepas/pasang nonaktif";
+const std::string kLinePad = "symbol CPad::GetPad tidak ketemu -> camera lock nonaktif";
+const std::string kLineAnim =
+    "symbol GetAnimHierarchyFromSkinClump tidak ketemu -> animasi nonaktif (toggle langsung)";
+const std::string kLineHookFailed = "hook UpdateMatrices gagal -> animasi nonaktif";
+
+using EntryTest = SimTest;
+
+TEST_F(EntryTest, LoaderReadsModInfoAndEveryLogLineCarriesTheTag) {
+    Load();
+    const sim::ModInfoView info = mod->Info();
+    EXPECT_EQ(info.id, "com.vestaro.radial");
+    EXPECT_EQ(info.name, "Vestaro Radial");
+    EXPECT_EQ(info.versionText, "1.1");
+    EXPECT_EQ(info.author, "Vestaro");
+    EXPECT_EQ(info.major, 1);
+    EXPECT_EQ(info.minor, 1);
+    EXPECT_EQ(info.revision, 0);
+    EXPECT_EQ(info.build, 0);
+    EXPECT_TRUE(LogTexts().empty()) << "nothing is missing, nothing to say";
+    EXPECT_NE(Exported<void*>("aml"), nullptr);
+    EXPECT_NE(Exported<void*>("VT_AND_TouchEvent"), nullptr);
+    EXPECT_NE(Exported<void*>("VT_UpdateMatrices"), nullptr);
+}
+
+struct MissingCase {
+    std::vector<const char*> hidden;
+    std::vector<std::string> lines;
+    bool matrixHook;
+};
+
+TEST_F(EntryTest, EachMissingFunctionLogsItsLineInOrder) {
+    const MissingCase cases[] = {
+        {{kCalcScreenCoors}, {kLineCalc}, true},
+        {{kSetTextureAndModel}, {kLineClothes}, true},
+        {{kRebuildPlayer}, {kLineClothes}, true},
+        {{kSetTextureAndModel, kRebuildPlayer}, {kLineClothes}, true},
+        {{kGetPad}, {kLinePad}, true},
+        // Without the skeleton getter the matrix hook is not even tried.
+        {{kGetAnimHierarchy}, {kLineAnim}, false},
+        {{kGetAnimHierarchy, kGetPad, kRebuildPlayer, kCalcScreenCoors},
+         {kLineCalc, kLineClothes, kLinePad, kLineAnim},
+         false},
+        {{kUpdateMatrices}, {kLineHookFailed}, false},
+    };
+    for (const MissingCase& c : cases) {
+        sim::ResetWorld();
+        sim::ClearLog();
+        for (const char* symbol : c.hidden) sim::HideSymbol(symbol);
+        Load();
+        EXPECT_EQ(LogTexts(), c.lines) << c.hidden.front();
+        EXPECT_EQ(Exported<void*>("VT_UpdateMatrices") != nullptr, c.matrixHook)
+            << c.hidden.front();
+        EXPECT_NE(Exported<void*>("VT_AND_TouchEvent"), nullptr) << c.hidden.front();
+        for (const sim::LogLine& line : sim::LogLines()) EXPECT_EQ(line.tag, "Vestaro");
+        mod.reset();
+    }
+}
+
+TEST_F(EntryTest, FailedMatrixHookSwitchesTheAnimationOff) {
+    sim::FailHook(kUpdateMatrices);
+    Load();
+    EXPECT_EQ(LogTexts(), std::vector<std::string>{kLineHookFailed});
+    EXPECT_EQ(Exported<void*>("VT_UpdateMatrices"), nullptr);
+    // The game's own update still runs untouched.
+    sim::SetUpdateMatricesResult(7);
+    EXPECT_EQ(sim::UpdateMatrices(sim::PlayerHierarchy()), 7);
+}
+
+TEST_F(EntryTest, WithoutTheLoaderInterfaceTheLibraryStaysLoadedAndIdle) {
+    sim::SetLoaderInterfaceAvailable(false);
+    Load();
+    EXPECT_EQ(Exported<void*>("aml"), nullptr);
+    ASSERT_EQ(LogTexts().size(), 1u);
+    EXPECT_NE(LogTexts()[0].find("AMLInterface"), std::string::npos);
+    // Nothing is hooked: the game sees its touches and runs its frames as before.
+    sim::DoubleTapCentre();
+    sim::Frames(5);
+    EXPECT_EQ(sim::TouchesSeen().size(), 4u);
+    EXPECT_TRUE(sim::Draws().empty());
+    EXPECT_EQ(sim::TicksDone(), 5);
+}
+
+TEST_F(EntryTest, WithoutTheTouchEntryTheRestStillLoads) {
+    sim::HideSymbol(kTouchEvent);
+    Load();
+    EXPECT_EQ(LogTexts(), std::vector<std::string>{
+                              "symbol AND_TouchEvent tidak ketemu -> roda tidak bisa dibuka"});
+    EXPECT_EQ(Exported<void*>("VT_AND_TouchEvent"), nullptr);
+    EXPECT_NE(Exported<void*>("VT_UpdateMatrices"), nullptr);
+    sim::Tap(sim::ScreenCentre());
+    sim::Frames(3);
+    EXPECT_EQ(sim::TouchesSeen().size(), 2u);
+}
+
+TEST_F(EntryTest, FailedTouchHookIsLoggedAndHarmless) {
+    sim::FailHook(kTouchEvent);
+    Load();
+    EXPECT_EQ(LogTexts(),
+              std::vector<std::string>{"hook AND_TouchEvent gagal -> roda tidak bisa dibuka"});
+    sim::Tap(sim::ScreenCentre());
+    EXPECT_EQ(sim::TouchesSeen().size(), 2u);
+}
+
+TEST_F(EntryTest, ReloadingStartsFromFreshState) {
+    // The simulator unloads the library between runs; a second load must behave
+    // as the first (static state rebuilt, hooks installed again).
+    for (int run = 0; run < 3; ++run) {
+        sim::ResetWorld();
+        sim::ClearLog();
+        Load();
+        EXPECT_TRUE(LogTexts().empty());
+        EXPECT_NE(Exported<void*>("VT_AND_TouchEvent"), nullptr);
+        mod.reset();
+        EXPECT_EQ(dlopen(VESTARO_LIBRARY_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr)
+            << "the library did not unload";
+    }
+}
+
+// [SECTION] The dynamic symbol table of the built library.
+template <typename Ehdr, typename Shdr, typename Sym>
+std::set<std::string> DefinedDynamicSymbols(const std::vector<char>& file) {
+    std::set<std::string> names;
+    const auto* header = reinterpret_cast<const Ehdr*>(file.data());
+    const auto* sections = reinterpret_cast<const Shdr*>(file.data() + header->e_shoff);
+    for (int i = 0; i < header->e_shnum; ++i) {
+        if (sections[i].sh_type != SHT_DYNSYM) continue;
+        const Shdr& strings = sections[sections[i].sh_link];
+        const auto* symbols = reinterpret_cast<const Sym*>(file.data() + sections[i].sh_offset);
+        const size_t count = sections[i].sh_size / sizeof(Sym);
+        for (size_t k = 1; k < count; ++k) {
+            if (symbols[k].st_shndx == SHN_UNDEF) continue;
+            names.insert(file.data() + strings.sh_offset + symbols[k].st_name);
+        }
+    }
+    return names;
+}
+
+TEST(ExportTable, OnlyTheLoaderInterfaceLeavesTheLibrary) {
+    std::ifstream in(VESTARO_LIBRARY_PATH, std::ios::binary);
+    ASSERT_TRUE(in) << VESTARO_LIBRARY_PATH;
+    const std::vector<char> file{std::istreambuf_iterator<char>(in),
+                                 std::istreambuf_iterator<char>()};
+    ASSERT_GT(file.size(), sizeof(Elf32_Ehdr));
+    const bool is64 = file[EI_CLASS] == ELFCLASS64;
+    const std::set<std::string> exported =
+        is64 ? DefinedDynamicSymbols<Elf64_Ehdr, Elf64_Shdr, Elf64_Sym>(file)
+             : DefinedDynamicSymbols<Elf32_Ehdr, Elf32_Shdr, Elf32_Sym>(file);
+    const std::set<std::string> expected = {"__GetModInfo",
+                                            "OnModLoad",
+                                            "aml",
+                                            "modinfo",
+                                            "logger",
+                                            "VT_AND_TouchEvent",
+                                            "VT_UpdateMatrices",
+                                            "HookOf_VT_AND_TouchEvent",
+                                            "HookOf_VT_UpdateMatrices"};
+    EXPECT_EQ(exported, expected);
+}
+
+}  // namespace
