@@ -1,3 +1,63 @@
 #include "overlay/OverlayFrame.h"
 
-void OnDrawHud() {}
+#include <algorithm>
+#include <mutex>
+
+#include "input/WheelInput.h"
+#include "overlay/OverlayLayout.h"
+#include "overlay/WheelDrawing.h"
+#include "overlay/WheelTextures.h"
+#include "platform/Clock.h"
+#include "platform/Game.h"
+
+OverlayFrameState overlayFrame = {0, 0.0f};
+
+float OverlayFrameStep(int64_t lastMs, int64_t nowMs) {
+    if (lastMs == 0) return kFirstFrameStep;
+    return static_cast<float>(nowMs - lastMs) / 1000.0f;
+}
+
+float StepFade(float fade, float target, float frameSeconds) {
+    const float step = std::min(frameSeconds, kMaxFrameStep) / kFadeSeconds;
+    if (fade < target) return std::min(fade + step, target);
+    if (fade > target) return std::max(fade - step, target);
+    return fade;
+}
+
+void OnDrawHud() {
+    const int64_t now = platform::SteadyClockMs();
+    const float frameSeconds = OverlayFrameStep(overlayFrame.lastFrameMs, now);
+    overlayFrame.lastFrameMs = now;
+    overlayFrame.fade =
+        StepFade(overlayFrame.fade, wheelInput.isOpen.load() ? 1.0f : 0.0f, frameSeconds);
+
+    if (overlayFrame.fade <= kVisibleFade) return;
+    if (game::UserPaused() || game::CodePaused() || game::CutsceneRunning()) return;
+
+    if (wheelInput.isOpen.load() && game::fn.getPad != nullptr) {
+        CPad* pad = game::fn.getPad(0);
+        if (pad != nullptr) game::PadClearCameraSticks(pad);
+    }
+
+    const game::ScreenSize screen = game::ReadScreenSize();
+    if (screen.width < kMinScreenSide || screen.height < kMinScreenSide) return;
+    const OverlayLayout layout = ComputeOverlayLayout(screen.width, screen.height);
+
+    const float w = static_cast<float>(screen.width);
+    const float h = static_cast<float>(screen.height);
+    if (WheelTexturesNeedRebuild(w, h) &&
+        !BuildWheelTextures(screen.width, screen.height, layout)) {
+        return;  // logged by the build; tried again next frame
+    }
+
+    {
+        std::lock_guard<std::mutex> guard(wheelInput.lock);
+        wheelInput.centreX = layout.centreX;
+        wheelInput.outerRadius = layout.outerRadius;
+        wheelInput.centreY = layout.centreY;
+        wheelInput.innerRadius = layout.innerRadius;
+        wheelInput.geometryValid = true;
+    }
+
+    DrawWheelFrame(overlayFrame.fade, screen.width, screen.height, layout);
+}

@@ -1,5 +1,28 @@
-// The overlay's per-frame handler.
+// The overlay's per-frame handler: fade, gates, camera hold, layout, texture
+// rebuild, the geometry published to the touch recogniser, and the drawing.
+//
+// Usage: OnDrawHud runs after CHud::Draw on the game thread, once per frame.
 #pragma once
 
-// After CHud::Draw, game thread.
+#include <cstdint>
+
+struct OverlayFrameState {
+    int64_t lastFrameMs;  // steady-clock ms of the previous call; 0 = none
+    float fade;           // 0 hidden .. 1 fully shown
+};
+
+extern OverlayFrameState overlayFrame;
+
+inline constexpr float kFadeSeconds = 0.16f;  // a full fade in either direction
+inline constexpr float kMaxFrameStep = 0.1f;  // seconds; longer frames count as this
+inline constexpr float kFirstFrameStep = 0.016f;
+inline constexpr float kVisibleFade = 0.002f;  // drawn only above this
+inline constexpr int kMinScreenSide = 100;     // pixels
+
+// The frame step in seconds: 0.016 on the first frame (lastMs 0), else the
+// difference; not clamped (the fade caps it).
+float OverlayFrameStep(int64_t lastMs, int64_t nowMs);
+// Moves `fade` one frame toward `target` (0 or 1).
+float StepFade(float fade, float target, float frameSeconds);
+
 void OnDrawHud();
