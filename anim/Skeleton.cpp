@@ -107,8 +107,9 @@ int NearestEarlierNode(int j) {
     return bestIndex;
 }
 
-// Parent links; false when a node's nearest listed ancestor comes at or after it.
-bool LinkParents(const int32_t* ids, int count) {
+}  // namespace
+
+bool LinkSkeletonParents(const int32_t* ids, int count) {
     for (int j = 0; j < count; ++j) {
         skeletonMap.parent[j] = -1;
         int32_t p = ParentNodeId(ids[j]);
@@ -128,6 +129,8 @@ bool LinkParents(const int32_t* ids, int count) {
     }
     return true;
 }
+
+namespace {
 
 void SetBodyAxes() {
     const float* root = skeletonMap.world[0].pos;
@@ -201,7 +204,7 @@ bool RecognizeSkeleton(const RpHAnimHierarchy* hierarchy) {
     int32_t ids[kMaxSkeletonNodes];
     for (int i = 0; i < count; ++i) ids[i] = game::HierarchyBoneId(nodeInfo, i);
 
-    if (!LinkParents(ids, count)) return Fail(kSkeletonBadOrder);
+    if (!LinkSkeletonParents(ids, count)) return Fail(kSkeletonBadOrder);
     SetBodyAxes();
 
     int32_t* slot = map.boneIndex;

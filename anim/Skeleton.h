@@ -46,14 +46,14 @@ enum BoneSlot : int {
 inline constexpr int kMaxSkeletonNodes = 64;
 
 struct SkeletonMap {
-    int32_t nodeCount;                     // 8..64 after a success
-    BoneMatrix world[kMaxSkeletonNodes];   // the game's matrices, by node index
-    int32_t parent[kMaxSkeletonNodes];     // parent node index, -1 for none; always < own index
-    int32_t boneIndex[kBoneSlotCount];     // node index of each BoneSlot, -1 when not found
-    float right[3];                        // body axes: unit, horizontal (up is always z)
+    int32_t nodeCount;                    // 8..64 after a success
+    BoneMatrix world[kMaxSkeletonNodes];  // the game's matrices, by node index
+    int32_t parent[kMaxSkeletonNodes];    // parent node index, -1 for none; always < own index
+    int32_t boneIndex[kBoneSlotCount];    // node index of each BoneSlot, -1 when not found
+    float right[3];                       // body axes: unit, horizontal (up is always z)
     float forward[3];
     float up[3];
-    float scale;      // body size factor, 1.0 at the reference size, 0.3..3.0
+    float scale;        // body size factor, 1.0 at the reference size, 0.3..3.0
     int32_t errorCode;  // 0 after a success, else the failure code of the latest recognition
 };
 
@@ -82,3 +82,9 @@ bool RecognizeSkeleton(const RpHAnimHierarchy* hierarchy);
 // Parent bone ID of a bone ID in the game's ped skeleton; -1 at the top, -2 unlisted.
 int32_t ParentNodeId(int32_t id);
 void CapturePlayerPlacement(const CPed* ped);
+
+// The parent-link step of RecognizeSkeleton, on its own for tests: fills
+// skeletonMap.parent[0..nodeCount) from the nodes' bone IDs, falling back to the
+// nearest earlier node by skeletonMap.world positions. False (code 3's check) when
+// a node's nearest listed ancestor comes at or after it.
+bool LinkSkeletonParents(const int32_t* boneIds, int nodeCount);
