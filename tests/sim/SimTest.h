@@ -23,7 +23,10 @@ class SimTest : public ::testing::Test {
     void TearDown() override { mod.reset(); }
 
     // Set up failures and the world first, then load.
-    void Load() { mod = std::make_unique<sim::LoadedMod>(); }
+    void Load() {
+        mod.reset();  // never two loads of one library instance
+        mod = std::make_unique<sim::LoadedMod>();
+    }
 
     template <typename T>
     T& Exported(const char* name) {

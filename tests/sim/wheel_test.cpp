@@ -1,0 +1,353 @@
+// The wheel end to end: gestures, what the game sees, the toggle and its
+// gesture timing, forced closes, restart, movement cancel and immediate toggles.
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+#include "SimTest.h"
+
+namespace {
+
+constexpr int kHatSlot = 16;
+constexpr int kHatModelSlot = 8;
+constexpr const char* kGetAnimHierarchy = "_Z29GetAnimHierarchyFromSkinClumpP7RpClump";
+
+class WheelTest : public SimTest {
+  protected:
+    void SetUp() override {
+        SimTest::SetUp();
+        Load();
+        sim::Frames(2);  // the HUD publishes the wheel's geometry once it draws
+    }
+
+    // Whether the wheel is open, seen from the game: an event with an index the
+    // wheel does not track reaches the game only while the wheel is closed.
+    bool WheelOpen() {
+        const size_t before = sim::TouchesSeen().size();
+        sim::Touch(sim::kMove, 16, 0, 0);
+        return sim::TouchesSeen().size() == before;
+    }
+
+    void OpenWheel() {
+        sim::DoubleTapCentre();
+        sim::Frames(12);  // opened on the first tick, fully faded in after ten frames
+        ASSERT_TRUE(WheelOpen());
+    }
+
+    std::vector<sim::ClothesCall> CallsForSlot(int slot) {
+        std::vector<sim::ClothesCall> calls;
+        const std::vector<sim::ClothesCall> all = sim::ClothesCalls();
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (all[i].kind == sim::ClothesCall::SetTextureAndModel && all[i].slot == slot) {
+                calls.push_back(all[i]);
+            }
+        }
+        return calls;
+    }
+
+    // Ticks after the animation's first tick on which the track clock, stepped
+    // by 16 ms frames from the first key at 0.22 s, reaches `time`.
+    static int TicksUntil(float time) {
+        float elapsed = 0.22f;
+        int ticks = 0;
+        do {
+            elapsed += 0.016f;
+            ++ticks;
+        } while (elapsed < time);
+        return ticks - 1;
+    }
+};
+
+TEST_F(WheelTest, HatComesOffAtItsApplyTimeAndGoesBackWithTheSavedKeys) {
+    const uint32_t hatTexture = sim::TextureKey(kHatSlot);
+    const uint32_t hatModel = sim::ModelKey(kHatModelSlot);
+    OpenWheel();
+    sim::Tap(sim::SectorPoint(0));
+    const int64_t startTick = sim::TicksDone();
+    sim::Frames(60);
+
+    EXPECT_EQ(sim::CountLog("[Vestaro] animasi item 0 mulai (node=32 skala=1.00)"), 1);
+    const std::vector<sim::ClothesCall> calls = sim::ClothesCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].kind, sim::ClothesCall::SetTextureAndModel);
+    EXPECT_EQ(calls[0].target, sim::PlayerClothesDesc());
+    EXPECT_EQ(calls[0].textureKey, 0u);
+    EXPECT_EQ(calls[0].modelKey, 0u);
+    EXPECT_EQ(calls[0].slot, kHatSlot);
+    EXPECT_EQ(calls[0].tick, startTick + TicksUntil(0.817f));
+    EXPECT_EQ(calls[1].kind, sim::ClothesCall::RebuildPlayer);
+    EXPECT_EQ(calls[1].target, sim::PlayerPed());
+    EXPECT_FALSE(calls[1].flag);
+    EXPECT_EQ(calls[1].tick, calls[0].tick);
+    EXPECT_EQ(sim::TextureKey(kHatSlot), 0u);
+
+    sim::ClearRecords();
+    sim::Tap(sim::SectorPoint(0));
+    sim::Frames(120);
+    const std::vector<sim::ClothesCall> back = CallsForSlot(kHatSlot);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].textureKey, hatTexture);
+    EXPECT_EQ(back[0].modelKey, hatModel);
+    EXPECT_EQ(sim::TextureKey(kHatSlot), hatTexture);
+    EXPECT_EQ(sim::ModelKey(kHatModelSlot), hatModel);
+    EXPECT_EQ(sim::ClothesCalls().size(), 2u);
+}
+
+TEST_F(WheelTest, DoubleTapOpensWithinFiveHundredMilliseconds) {
+    sim::Tap(sim::ScreenCentre());
+    sim::AdvanceMs(500);
+    sim::Tap(sim::ScreenCentre());
+    sim::Frame();
+    EXPECT_TRUE(WheelOpen());
+}
+
+TEST_F(WheelTest, DoubleTapFiveHundredAndOneMillisecondsApartStartsANewPair) {
+    sim::Tap(sim::ScreenCentre());
+    sim::AdvanceMs(501);
+    sim::Tap(sim::ScreenCentre());
+    sim::Frame();
+    EXPECT_FALSE(WheelOpen());
+    // The second tap became the first of a new pair.
+    sim::AdvanceMs(400);
+    sim::Tap(sim::ScreenCentre());
+    sim::Frame();
+    EXPECT_TRUE(WheelOpen());
+}
+
+TEST_F(WheelTest, APressOutsideTheCentreCellBreaksTheDoubleTap) {
+    sim::Tap(sim::ScreenCentre());
+    sim::Tap({10, 10});
+    sim::Tap(sim::ScreenCentre());
+    sim::Frame();
+    EXPECT_FALSE(WheelOpen());
+}
+
+TEST_F(WheelTest, WhatTheGameSeesOfTouches) {
+    sim::ClearRecords();
+    sim::DoubleTapCentre();
+    EXPECT_EQ(sim::TouchesSeen().size(), 4u) << "both taps of the double tap reach the game";
+    sim::Frames(12);
+
+    sim::ClearRecords();
+    sim::Tap(sim::SectorPoint(2));
+    sim::Touch(sim::kPress, 1, 5, 5);
+    sim::Touch(sim::kMove, 1, 6, 6);
+    EXPECT_TRUE(sim::TouchesSeen().empty()) << "the open wheel swallows everything";
+
+    // The press that closes the wheel from its centre is not seen; that finger's
+    // later move and release are, since the wheel is closed by then.
+    const sim::ScreenPoint centre = sim::WheelCentre();
+    sim::Touch(sim::kPress, 2, centre.x, centre.y);
+    EXPECT_TRUE(sim::TouchesSeen().empty());
+    sim::Touch(sim::kMove, 2, centre.x + 3, centre.y);
+    sim::Touch(sim::kRelease, 2, centre.x + 3, centre.y);
+    const std::vector<sim::TouchRecord> seen = sim::TouchesSeen();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].kind, sim::kMove);
+    EXPECT_EQ(seen[1].kind, sim::kRelease);
+}
+
+TEST_F(WheelTest, OpeningIsRefusedWhenThePlayerCannotUseTheWheel) {
+    const struct {
+        const char* what;
+        void (*set)(bool);
+    } cases[] = {
+        {"paused", [](bool on) { sim::SetUserPause(on); }},
+        {"code pause", [](bool on) { sim::SetCodePause(on); }},
+        {"cutscene", [](bool on) { sim::SetCutscene(on); }},
+        {"vehicle", [](bool on) { sim::SetInVehicle(on); }},
+        {"dead", [](bool on) { sim::SetHealth(on ? 0.0f : 100.0f); }},
+        {"other model", [](bool on) { sim::SetModelIndex(on ? 7 : 0); }},
+        {"no player", [](bool on) { sim::SetPlayerPresent(!on); }},
+    };
+    for (const auto& c : cases) {
+        c.set(true);
+        sim::DoubleTapCentre();
+        sim::Frame();
+        c.set(false);
+        sim::Frame();  // the request was consumed: nothing opens later
+        EXPECT_FALSE(WheelOpen()) << c.what;
+        sim::AdvanceMs(1000);
+    }
+}
+
+TEST_F(WheelTest, VehicleDeathCutsceneAndAbsenceCloseTheWheelButAPauseDoesNot) {
+    const struct {
+        const char* what;
+        void (*set)(bool);
+        bool closes;
+    } cases[] = {
+        {"vehicle", [](bool on) { sim::SetInVehicle(on); }, true},
+        {"dead", [](bool on) { sim::SetHealth(on ? -1.0f : 100.0f); }, true},
+        {"cutscene", [](bool on) { sim::SetCutscene(on); }, true},
+        {"no player", [](bool on) { sim::SetPlayerPresent(!on); }, true},
+        {"paused", [](bool on) { sim::SetUserPause(on); }, false},
+    };
+    for (const auto& c : cases) {
+        OpenWheel();
+        c.set(true);
+        sim::Tap(sim::SectorPoint(0));  // taken during the tick and discarded
+        sim::Frame();
+        EXPECT_EQ(WheelOpen(), !c.closes) << c.what;
+        c.set(false);
+        sim::Frames(80);
+        EXPECT_TRUE(sim::ClothesCalls().empty()) << c.what;
+        if (WheelOpen()) sim::Tap(sim::WheelCentre());
+        sim::AdvanceMs(1000);
+    }
+}
+
+TEST_F(WheelTest, CameraIsHeldWhileTheWheelIsOpen) {
+    sim::SetCameraStick(300, -200);
+    sim::Frame();
+    EXPECT_NE(sim::CameraStickWord(), 0u);
+    OpenWheel();
+    sim::SetCameraStick(300, -200);
+    sim::GameProcess();
+    EXPECT_EQ(sim::CameraStickWord(), 0u);
+    EXPECT_EQ(sim::PreviousCameraStickWord(), 0u);
+}
+
+TEST_F(WheelTest, RestartForgetsEverythingWithoutTouchingTheClothes) {
+    OpenWheel();
+    sim::Tap(sim::SectorPoint(0));
+    sim::Frames(60);
+    ASSERT_EQ(sim::TextureKey(kHatSlot), 0u);
+    sim::ClearRecords();
+
+    sim::Restart();
+    EXPECT_TRUE(sim::ClothesCalls().empty());
+    EXPECT_FALSE(WheelOpen());
+    // The mod no longer holds the hat's keys, and the slot is empty: nothing to toggle.
+    OpenWheel();
+    sim::Tap(sim::SectorPoint(0));
+    sim::Frames(60);
+    EXPECT_TRUE(sim::ClothesCalls().empty());
+    sim::ReInitialise();
+    EXPECT_FALSE(WheelOpen());
+}
+
+TEST_F(WheelTest, MovingTheStickCancelsTheGestureAboveFifty) {
+    const struct {
+        int16_t x, y;
+        bool cancels;
+    } cases[] = {{25, -25, false}, {26, -25, true}, {-51, 0, true}};
+    for (const auto& c : cases) {
+        mod.reset();
+        sim::ResetWorld();
+        sim::ClearLog();
+        Load();
+        sim::Frames(2);
+        OpenWheel();
+        sim::Tap(sim::SectorPoint(0));
+        sim::Frame();                  // the gesture starts
+        sim::Tap(sim::WheelCentre());  // close: only a closed wheel lets movement cancel
+        sim::Frames(5);
+        sim::SetMoveStick(c.x, c.y);
+        const int64_t moveTick = sim::TicksDone();
+        sim::Frames(80);
+        const std::vector<sim::ClothesCall> calls = CallsForSlot(kHatSlot);
+        ASSERT_EQ(calls.size(), 1u) << c.x;
+        if (c.cancels) {
+            EXPECT_EQ(calls[0].tick, moveTick) << "a cancel makes the change at once";
+        } else {
+            EXPECT_GT(calls[0].tick, moveTick + 20);
+        }
+        mod.reset();
+    }
+}
+
+TEST_F(WheelTest, WithoutTheSkeletonGetterEveryToggleIsImmediate) {
+    mod.reset();
+    sim::ResetWorld();
+    sim::ClearLog();
+    sim::HideSymbol(kGetAnimHierarchy);
+    Load();
+    sim::Frames(2);
+    OpenWheel();
+    sim::Tap(sim::SectorPoint(0));
+    const int64_t tick = sim::TicksDone();
+    sim::Frame();
+    const std::vector<sim::ClothesCall> calls = CallsForSlot(kHatSlot);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].tick, tick);
+    EXPECT_EQ(sim::CountLogContaining("[Vestaro] skeleton tidak dikenali (kode 0, hier="), 1);
+    EXPECT_EQ(sim::CountLogContaining("-> toggle langsung tanpa animasi"), 1);
+}
+
+TEST_F(WheelTest, AnUnrecognisedSkeletonTogglesAtOnceAndLogsItsCode) {
+    OpenWheel();
+    sim::Tap(sim::SectorPoint(0));
+    // A matrix the game computed with a NaN in it: recognition fails with code 2.
+    const float nan = std::nanf("");
+    std::memcpy(sim::MutableMatrixRecord(sim::PlayerHierarchy(), 3) + 48, &nan, 4);
+    const int64_t tick = sim::TicksDone();
+    sim::GameProcess();
+    const std::vector<sim::ClothesCall> calls = CallsForSlot(kHatSlot);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].tick, tick);
+    EXPECT_EQ(sim::CountLogContaining("[Vestaro] skeleton tidak dikenali (kode 2, hier="), 1);
+}
+
+// A second thread delivers touches while the game thread ticks and draws. Each
+// sector press waits until the game has taken it, so every press must end up
+// as exactly one toggle (immediate, since the animation is off here).
+TEST_F(WheelTest, TouchesFromAnotherThreadAreNeverLostOrCountedTwice) {
+    mod.reset();
+    sim::ResetWorld();
+    sim::ClearLog();
+    sim::HideSymbol(kGetAnimHierarchy);
+    Load();
+    sim::Frames(2);
+    OpenWheel();
+    sim::ClearRecords();
+
+    constexpr int kRounds = 300;
+    std::atomic<bool> done{false};
+    int presses[7] = {};
+    std::thread touches([&] {
+        auto waitTicks = [](int n) {
+            const int64_t until = sim::TicksDone() + n;
+            while (sim::TicksDone() < until) std::this_thread::yield();
+        };
+        for (int round = 0; round < kRounds; ++round) {
+            const int sector = (round * 5) % 7;
+            const sim::ScreenPoint at = sim::SectorPoint(sector);
+            sim::Touch(sim::kPress, round % 3, at.x, at.y);
+            ++presses[sector];
+            sim::Touch(sim::kMove, round % 3, at.x + 40, at.y);  // slides never count
+            sim::Touch(sim::kPress, 5, 1, 1);                    // a miss on another finger
+            sim::Touch(sim::kRelease, round % 3, at.x, at.y);
+            sim::Touch(sim::kRelease, 5, 1, 1);
+            sim::Touch(sim::kPress, 20, at.x, at.y);  // untracked index
+            waitTicks(2);
+            if (round % 50 == 49) {
+                // Close from the centre and open again with a double tap.
+                const sim::ScreenPoint centre = sim::WheelCentre();
+                sim::Touch(sim::kPress, 4, centre.x, centre.y);
+                sim::Touch(sim::kRelease, 4, centre.x, centre.y);
+                sim::Tap(sim::ScreenCentre(), 4);
+                sim::Tap(sim::ScreenCentre(), 4);
+                waitTicks(2);
+            }
+        }
+        done.store(true);
+    });
+    while (!done.load()) {
+        sim::AdvanceMs(1);
+        sim::GameProcess();
+        sim::DrawHud();
+        std::this_thread::yield();
+    }
+    touches.join();
+    sim::Frames(2);
+
+    for (int item = 0; item < 7; ++item) {
+        static constexpr int kSlots[7] = {16, 15, 0, 2, 3, 13, 14};
+        EXPECT_EQ(static_cast<int>(CallsForSlot(kSlots[item]).size()), presses[item])
+            << "item " << item;
+    }
+}
+
+}  // namespace
