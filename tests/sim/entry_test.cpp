@@ -150,7 +150,13 @@ std::set<std::string> DefinedDynamicSymbols(const std::vector<char>& file) {
         const auto* symbols = reinterpret_cast<const Sym*>(file.data() + sections[i].sh_offset);
         const size_t count = sections[i].sh_size / sizeof(Sym);
         for (size_t k = 1; k < count; ++k) {
-            if (symbols[k].st_shndx == SHN_UNDEF) continue;
+            // Section symbols some linkers keep are local: only global and weak
+            // definitions are exported.
+            const int binding = symbols[k].st_info >> 4;
+            if (symbols[k].st_shndx == SHN_UNDEF ||
+                (binding != STB_GLOBAL && binding != STB_WEAK)) {
+                continue;
+            }
             names.insert(file.data() + strings.sh_offset + symbols[k].st_name);
         }
     }
