@@ -106,40 +106,48 @@ void TurnLimb(const LimbNodes& limb, Vec3 joint, Vec3 end, float weight) {
 }  // namespace
 
 // [SECTION] Working buffer and propagation
+namespace {
+
+// m^-1 as the adjugate over the determinant (expanded along the first row);
+// the identity when |det| < 1e-12.
+Mat3 InverseOrIdentity(const Mat3& m) {
+    const float a = m.m[0], b = m.m[1], c = m.m[2];
+    const float d = m.m[3], e = m.m[4], f = m.m[5];
+    const float g = m.m[6], h = m.m[7], k = m.m[8];
+    const float c00 = e * k - f * h, c01 = f * g - d * k, c02 = d * h - e * g;
+    const float c10 = c * h - b * k, c11 = a * k - c * g, c12 = b * g - a * h;
+    const float c20 = b * f - c * e, c21 = c * d - a * f, c22 = a * e - b * d;
+    const float det = a * c00 + b * c01 + c * c02;
+    if (std::fabs(det) < 1e-12f) return pose::Identity();
+    return {{c00 / det, c10 / det, c20 / det,  //
+             c01 / det, c11 / det, c21 / det,  //
+             c02 / det, c12 / det, c22 / det}};
+}
+
+void SetLocal(int node, const Mat3& rotation, Vec3 translation) {
+    for (int k = 0; k < 9; ++k) poseBuffer.localRotation[node][k] = rotation.m[k];
+    pose::Store(translation, poseBuffer.localTranslation[node]);
+}
+
+}  // namespace
+
 void PreparePoseBuffer() {
     const int n = NodeCount();
+    const BoneMatrix* world = skeletonMap.world;
     for (int i = 0; i < n; ++i) {
-        poseBuffer.posed[i] = skeletonMap.world[i];
+        poseBuffer.posed[i] = world[i];
         poseBuffer.changed[i] = 0;
     }
     for (int i = 0; i < n; ++i) {
         const int p = skeletonMap.parent[i];
         if (p < 0 || p >= i) {
-            const Mat3 id = pose::Identity();
-            for (int k = 0; k < 9; ++k) poseBuffer.localRotation[i][k] = id.m[k];
-            pose::Store({0, 0, 0}, poseBuffer.localTranslation[i]);
+            SetLocal(i, pose::Identity(), {0, 0, 0});
             continue;
         }
-        const Mat3 parent = pose::RotationOf(skeletonMap.world[p]);
-        const float* m = parent.m;
-        const float a = m[0], b = m[1], c = m[2];
-        const float d = m[3], e = m[4], f = m[5];
-        const float g = m[6], h = m[7], k = m[8];
-        // Cofactors; the determinant is expanded along the first row (right).
-        const float c00 = e * k - f * h, c01 = f * g - d * k, c02 = d * h - e * g;
-        const float c10 = c * h - b * k, c11 = a * k - c * g, c12 = b * g - a * h;
-        const float c20 = b * f - c * e, c21 = c * d - a * f, c22 = a * e - b * d;
-        const float det = a * c00 + b * c01 + c * c02;
-        Mat3 inverse = pose::Identity();
-        if (std::fabs(det) >= 1e-12f) {
-            inverse = {{c00 / det, c10 / det, c20 / det, c01 / det, c11 / det, c21 / det, c02 / det,
-                        c12 / det, c22 / det}};
-        }
-        const Mat3 local = pose::MatrixProduct(pose::RotationOf(skeletonMap.world[i]), inverse);
-        for (int q = 0; q < 9; ++q) poseBuffer.localRotation[i][q] = local.m[q];
-        const Vec3 offset = pose::Sub(pose::PositionOf(skeletonMap.world[i]),
-                                      pose::PositionOf(skeletonMap.world[p]));
-        pose::Store(pose::RowTimes(offset, inverse), poseBuffer.localTranslation[i]);
+        const Mat3 parentInverse = InverseOrIdentity(pose::RotationOf(world[p]));
+        SetLocal(i, pose::MatrixProduct(pose::RotationOf(world[i]), parentInverse),
+                 pose::RowTimes(pose::Sub(pose::PositionOf(world[i]), pose::PositionOf(world[p])),
+                                parentInverse));
     }
 }
 
