@@ -13,11 +13,8 @@ struct VersionCase {
 
 TEST(ModInfo, VersionTextIsReadAsUpToFourNumbers) {
     const VersionCase cases[] = {
-        {"1.1", 1, 1, 0, 0},
-        {"2", 2, 0, 0, 0},
-        {"1.2.3.4.5", 1, 2, 3, 4},
-        {"3.4.5", 3, 4, 5, 0},
-        {"7.x", 7, 0, 0, 0},
+        {"1.1", 1, 1, 0, 0},   {"2", 2, 0, 0, 0},   {"1.2.3.4.5", 1, 2, 3, 4},
+        {"3.4.5", 3, 4, 5, 0}, {"7.x", 7, 0, 0, 0},
     };
     for (const VersionCase& c : cases) {
         ModInfo info{};
