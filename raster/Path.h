@@ -1,5 +1,15 @@
 // Path building for the vector designs: points, quadratic curves, ellipses and
-// the design-to-pixel transform.
+// the design-to-pixel transform, plus the distance, inside and coverage helpers
+// the rasterisers share.
+//
+// Usage (game thread, during a texture build): build a path in design units with
+// literal points, AppendQuad and EllipsePoints, map it to canvas pixels with
+// tg::Xf::V (or write it mapped with tg::Xf::L), then hand it to
+// Canvas::FillPolygon or Canvas::StrokePolyline. All arithmetic is single precision.
+//
+// [SECTION] Points, paths, transform
+// [SECTION] Path builders   AppendQuad, EllipsePoints
+// [SECTION] Coverage maths  segment distance, even-odd test, coverage clamp
 #pragma once
 
 #include <cstdint>
@@ -8,11 +18,14 @@
 
 namespace tg {
 
+// [SECTION] Points, paths, transform
+
 // A point; in canvas space x grows right and y grows down, in pixels.
 struct P {
     float x, y;
 };
 
+// An ordered run of points; consecutive equal points are allowed.
 using Path = std::vector<P>;
 
 // Scale-plus-offset without rotation: p -> (offsetX + scale*p.x, offsetY + scale*p.y).
@@ -25,7 +38,22 @@ struct Xf {
     Path L(std::initializer_list<P> points) const;
 };
 
+// [SECTION] Coverage maths
+
+// Squared distance from c to the segment a-b; a segment shorter than about 3e-5
+// (squared length <= 1e-9) counts as the point a.
+float SegmentDistanceSquared(P c, P a, P b);
+// Distance from c to the segments (0,1), (1,2), ..., and (k-1, 0) when `closed`.
+// Needs at least 2 points.
+float DistanceToSegments(const Path& path, bool closed, P c);
+// Even-odd crossing test of c against the polygon (closing edge included).
+bool InsideEvenOdd(const Path& polygon, P c);
+// Clamps a coverage value to [0, 1]; NaN counts as 0.
+float ClampCoverage(float value);
+
 }  // namespace tg
+
+// [SECTION] Path builders
 
 // Appends the n points of the quadratic Bezier from (x0, y0) through (cx, cy) to
 // (x1, y1); the start point is not appended, the last point is exactly (x1, y1).
