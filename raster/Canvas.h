@@ -26,6 +26,14 @@ inline constexpr int32_t kFillCut = 1;  // lower the alpha under the polygon ins
 // StrokePolyline flag bits.
 inline constexpr uint32_t kStrokeClosed = 1;  // join the last point back to the first
 
+// Where RenderIcon puts the 100 x 100 design box in an a x a canvas at icon size b:
+// a square of side 0.88 b centred in the canvas.
+struct IconFrame {
+    tg::Xf xf;       // design units -> canvas pixels
+    float lineUnit;  // W, pixels (at least 1.6); icon stroke widths are multiples of it
+};
+IconFrame IconFrameFor(int32_t a, int32_t b);
+
 struct Canvas {
     int32_t width = 0;
     int32_t height = 0;
