@@ -1,13 +1,99 @@
-// The wheel's textures, rasterised on the CPU for the current screen size.
+// The wheel's textures, rasterised on the CPU for the current screen size and
+// kept as game textures until the size changes or the renderer shuts down.
+//
+// Usage (game thread only):
+//   1. OnDrawHud: WheelTexturesNeedRebuild, then BuildWheelTextures when due
+//   2. DrawWheelFrame reads wheelTextures
+//   3. OnShutdownRw (before the game's RenderWare shutdown) releases them all
+//
+// [SECTION] Texture set     WheelTextures, sizes, rebuild test, build, release
+// [SECTION] Rasterisers     BuildRingTexture, FillWedge, WheelAngle
 #pragma once
 
-#include "overlay/OverlayLayout.h"
+#include <cstdint>
 
-// True when the textures must be (re)built for a screen of w x h pixels.
+#include "clothing/Clothing.h"
+#include "overlay/OverlayLayout.h"
+#include "platform/Game.h"
+
+struct Canvas;
+struct CanvasColor;
+
+// [SECTION] Texture set
+
+inline constexpr int kWheelLabelCount = kWheelItemCount + 1;  // idle label, then one per item
+inline constexpr int kWheelTextureCount =
+    1 + 2 * kWheelItemCount + 2 * kWheelItemCount + kWheelLabelCount;  // 37
+inline constexpr int kIconDimmed = 1;  // icon variant of an item taken off
+
+// Every texture is owned here from its creation until ReleaseWheelTextures; null
+// where creation failed or nothing is built. All sides are powers of two >= 16.
+struct WheelTextures {
+    RwTexture* ringTexture;                   // ring and centre disc
+    int32_t ringSize;                         // side, pixels
+    RwTexture* hoverWedges[kWheelItemCount];  // white wedge of the pressed sector
+    RwTexture* stateWedges[kWheelItemCount];  // blue wedge of an item taken off
+    int32_t wedgeSize;                        // ringSize / 2; drawn at the ring's size
+    RwTexture* icons[kWheelItemCount][2];     // [sector][variant 0 normal, 1 dimmed]
+    int32_t iconTextureSize;                  // side, pixels
+    float iconSize;                           // layout icon size at the last build, pixels
+    RwTexture* labels[kWheelLabelCount];      // 0 "INFO", k + 1 the label of sector k
+    int32_t labelWidth, labelHeight;          // pixels
+    float builtWidth, builtHeight;            // screen size of the last build attempt
+    bool built;                               // the last build created all 37 textures
+};
+
+extern WheelTextures wheelTextures;
+
+// The texture sizes a build uses for a layout.
+struct WheelTextureSizes {
+    int32_t ringSize;         // for ceil(2R) + 6
+    int32_t wedgeSize;        // ringSize / 2
+    int32_t iconTextureSize;  // for ceil(icon size) + 4
+    int32_t labelWidth;       // for ceil(F 0.86 11), F the label font size
+    int32_t labelHeight;      // for ceil(F 1.7)
+};
+
+// The smallest power of two that is at least 16 and at least `bound`.
+int32_t TextureSideFor(int32_t bound);
+WheelTextureSizes WheelTextureSizesFor(const OverlayLayout& layout);
+
+// True when the textures must be (re)built for a screen of w x h pixels: nothing
+// built, or either side moved by more than half a pixel since the last build.
 bool WheelTexturesNeedRebuild(float w, float h);
-// Rebuilds every texture; true when all of them exist.
+// Releases, then rasterises all 37 textures for the screen; true when all exist.
+// A failed build logs one line; it is tried again on the next frame that draws.
 bool BuildWheelTextures(int width, int height, const OverlayLayout& layout);
-// Destroys every texture.
+// Destroys every texture that exists (ring; per sector hover, state, icon 0, icon
+// 1; labels 0..7) and clears `built`. Sizes and the built screen size stay.
 void ReleaseWheelTextures();
-// Before the game's RenderWare shutdown, game thread.
+// Before the game's RenderWare shutdown: textures released, and the dressing
+// animation forgets the skeleton it poses.
 void OnShutdownRw();
+
+// [SECTION] Rasterisers
+// A pixel (column j, row i) of an n x n canvas is taken at its centre, offset
+// (j + 0.5 - n/2, i + 0.5 - n/2) from the canvas centre, y downward.
+
+// Clockwise angle from straight up of the offset (dx, dy), in [0, 2pi).
+float WheelAngle(float dx, float dy);
+
+// Rasterises the ring (black, 34 % opacity, 64 % in the outer rim band, clear
+// along the seven separators) and the white centre disc into an n x n canvas
+// already reset by the caller. Lengths in pixels.
+void BuildRingTexture(Canvas& canvas, int32_t n, float outerRadius, float innerRadius,
+                      float rimWidth, float lineWidth);
+
+// Lengths in pixels of the texture being drawn.
+struct WedgeGeometry {
+    float outerRadius;    // pixels beyond are not touched
+    float innerRadius;    // pixels nearer the centre are not touched
+    float rimWidth;       // the wedge stops this far inside outerRadius
+    float gapWidth;       // gap left along each sector boundary (half on either side)
+    int32_t sectorCount;  // equal sectors of the full circle
+};
+
+// Resets the canvas to n x n transparent pixels and fills sector k's wedge, the
+// angles [k step, (k + 1) step), anti-aliased on its sides and outer edge.
+void FillWedge(Canvas& canvas, int32_t n, const WedgeGeometry& geometry, int32_t k,
+               const CanvasColor& colour);
