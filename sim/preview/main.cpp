@@ -1,0 +1,329 @@
+// vestaro-preview: a picture of the open wheel at any screen size, without a
+// scenario. Loads the library into the simulated game as the driver does, opens
+// the wheel, optionally takes items off through the wheel and presses a sector,
+// and writes the screen as wheel.png. With --textures it also writes each of the
+// 37 overlay textures.
+//
+//   vestaro-preview --height H [--width W] [--out DIR] [--textures] [--hover K]
+//                   [--taken MASK] [--library PATH]
+//
+// [SECTION] Options
+// [SECTION] Driving the game
+// [SECTION] Reading the draw list
+// [SECTION] Sessions
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sim/Actions.h"
+#include "sim/Game.h"
+#include "sim/Log.h"
+#include "sim/ModHost.h"
+#include "sim/Png.h"
+
+namespace {
+
+constexpr int kSectors = 7;
+constexpr int kLabels = kSectors + 1;
+constexpr uint32_t kAllItems = (1u << kSectors) - 1;
+constexpr int kMinSide = 100;  // the overlay draws nothing on a smaller screen
+constexpr const char* kNames[kLabels] = {"info",  "hat",   "mask",  "shirt",
+                                         "pants", "shoes", "chain", "watch"};
+constexpr const char* kUsage =
+    "usage: vestaro-preview --height H [--width W] [--out DIR] [--textures] [--hover K]\n"
+    "                       [--taken MASK] [--library PATH]\n"
+    "  --height H     screen height in pixels, 100 or more\n"
+    "  --width W      screen width (default: 16:9 of the height)\n"
+    "  --out DIR      where wheel.png (and the textures) go (default: out)\n"
+    "  --textures     also write the 37 overlay textures as PNG\n"
+    "  --hover K      press sector K (0 HAT .. 6 WATCH) in the picture\n"
+    "  --taken MASK   take items off first, bit k = sector k (e.g. 0x11: HAT and SHOES)\n";
+
+// [SECTION] Options
+
+struct Options {
+    int width = 0;  // 0: 16:9 of the height
+    int height = 0;
+    std::string outDir = "out";
+    std::string libraryPath = VESTARO_LIBRARY_PATH;
+    bool textures = false;
+    int hover = -1;
+    uint32_t taken = 0;
+};
+
+bool ParseInt(const char* text, long low, long high, long& value) {
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtol(text, &end, 0);  // decimal, or 0x... hexadecimal
+    return errno == 0 && end != text && *end == '\0' && value >= low && value <= high;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        long value = 0;
+        if (arg == "--help" || arg == "-h") {
+            std::printf("%s", kUsage);
+            std::exit(0);
+        } else if (arg == "--textures") {
+            options.textures = true;
+        } else if (arg == "--out" && hasValue) {
+            options.outDir = argv[++i];
+        } else if (arg == "--library" && hasValue) {
+            options.libraryPath = argv[++i];
+        } else if (arg == "--height" && hasValue && ParseInt(argv[++i], 1, 16384, value)) {
+            options.height = static_cast<int>(value);
+        } else if (arg == "--width" && hasValue && ParseInt(argv[++i], 1, 16384, value)) {
+            options.width = static_cast<int>(value);
+        } else if (arg == "--hover" && hasValue && ParseInt(argv[++i], 0, kSectors - 1, value)) {
+            options.hover = static_cast<int>(value);
+        } else if (arg == "--taken" && hasValue && ParseInt(argv[++i], 0, kAllItems, value)) {
+            options.taken = static_cast<uint32_t>(value);
+        } else {
+            std::fprintf(stderr, "vestaro-preview: bad argument '%s'\n%s", argv[i], kUsage);
+            return false;
+        }
+    }
+    if (options.height == 0) {
+        std::fprintf(stderr, "vestaro-preview: --height is required\n%s", kUsage);
+        return false;
+    }
+    if (options.width == 0) options.width = (options.height * 16 + 4) / 9;
+    if (options.height < kMinSide || options.width < kMinSide) {
+        std::fprintf(stderr,
+                     "vestaro-preview: the wheel is drawn only on screens at least %d x %d "
+                     "pixels, not %d x %d\n",
+                     kMinSide, kMinSide, options.width, options.height);
+        return false;
+    }
+    return true;
+}
+
+// [SECTION] Driving the game
+
+int RebuildCalls() {
+    int count = 0;
+    for (const sim::ClothesCall& call : sim::ClothesCalls()) {
+        if (call.kind == sim::ClothesCall::RebuildPlayer) ++count;
+    }
+    return count;
+}
+
+// One HUD frame without a game tick: a press made just before is drawn, but the
+// game does not take it, so the pressed item is not toggled.
+void HudOnlyFrame() {
+    sim::AdvanceMs(16);
+    sim::RenderScene();
+    sim::DrawHud();
+}
+
+// Double tap, then frames until the ring is drawn at full opacity and size.
+bool OpenWheel() {
+    sim::Frames(3);
+    sim::DoubleTapCentre();
+    for (int frame = 0; frame < 60; ++frame) {
+        sim::Frame();
+        const std::vector<sim::DrawRecord> draws = sim::DrawsOfLastFrame();
+        if (!draws.empty() && draws[0].a == 255 && draws[0].width == draws[0].textureWidth) {
+            return true;
+        }
+    }
+    std::fprintf(stderr, "vestaro-preview: the wheel did not open\n");
+    return false;
+}
+
+// Presses each sector of `items` on the open wheel and lets the game play the
+// toggles out (ticks only: nothing needs drawing meanwhile).
+bool ToggleThroughWheel(uint32_t items) {
+    if (items == 0) return true;
+    const int target = RebuildCalls() + std::popcount(items);
+    for (int k = 0; k < kSectors; ++k) {
+        if (items & (1u << k)) sim::Tap(sim::SectorPoint(k));
+    }
+    auto tick = [] {
+        sim::AdvanceMs(16);
+        sim::GameProcess();
+        sim::UpdateSkeletons();
+    };
+    for (int ticks = 0; RebuildCalls() < target; ++ticks) {
+        if (ticks > 100 * 60 * kSectors) {
+            std::fprintf(stderr, "vestaro-preview: the items did not change\n");
+            return false;
+        }
+        tick();
+    }
+    for (int ticks = 0; ticks < 120; ++ticks) tick();  // the last gesture returns to rest
+    return true;
+}
+
+// [SECTION] Reading the draw list
+
+struct FrameTextures {
+    const RwTexture* ring = nullptr;
+    const RwTexture* state[kSectors] = {};
+    const RwTexture* hover[kSectors] = {};
+    const RwTexture* icons[kSectors][2] = {};
+    const RwTexture* labels[kLabels] = {};
+};
+
+// Maps the frame's draws to textures, knowing the order the overlay draws in:
+// ring, state wedges of `taken`, hover wedge, seven icons, label.
+bool ReadDraws(const std::vector<sim::DrawRecord>& draws, uint32_t taken, int hover,
+               FrameTextures& out) {
+    const size_t expected = 1 + std::popcount(taken) + (hover >= 0 ? 1 : 0) + kSectors + 1;
+    if (draws.size() != expected) {
+        std::fprintf(stderr, "vestaro-preview: %zu draws in the frame, expected %zu\n",
+                     draws.size(), expected);
+        return false;
+    }
+    size_t i = 0;
+    out.ring = draws[i++].texture;
+    for (int k = 0; k < kSectors; ++k) {
+        if (taken & (1u << k)) out.state[k] = draws[i++].texture;
+    }
+    if (hover >= 0) out.hover[hover] = draws[i++].texture;
+    for (int k = 0; k < kSectors; ++k) out.icons[k][(taken >> k) & 1u] = draws[i++].texture;
+    out.labels[hover + 1] = draws[i].texture;
+    return true;
+}
+
+void Merge(const FrameTextures& from, FrameTextures& into) {
+    auto take = [](const RwTexture* source, const RwTexture*& target) {
+        if (source != nullptr) target = source;
+    };
+    take(from.ring, into.ring);
+    for (int k = 0; k < kSectors; ++k) {
+        take(from.state[k], into.state[k]);
+        take(from.hover[k], into.hover[k]);
+        take(from.icons[k][0], into.icons[k][0]);
+        take(from.icons[k][1], into.icons[k][1]);
+    }
+    for (int i = 0; i < kLabels; ++i) take(from.labels[i], into.labels[i]);
+}
+
+bool WriteTexture(const std::string& dir, const std::string& name, const RwTexture* texture) {
+    if (texture == nullptr) {
+        std::fprintf(stderr, "vestaro-preview: no texture for %s\n", name.c_str());
+        return false;
+    }
+    const std::string path = dir + "/" + name + ".png";
+    if (!sim::WritePng(path, sim::TextureWidth(texture), sim::TextureHeight(texture),
+                       sim::TexturePixels(texture))) {
+        std::fprintf(stderr, "vestaro-preview: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool WriteTextures(const std::string& dir, const FrameTextures& t) {
+    bool ok = WriteTexture(dir, "ring", t.ring);
+    for (int k = 0; k < kSectors; ++k) {
+        const std::string item = std::to_string(k) + "-" + kNames[k + 1];
+        ok = WriteTexture(dir, "hover-" + item, t.hover[k]) && ok;
+        ok = WriteTexture(dir, "state-" + item, t.state[k]) && ok;
+        ok = WriteTexture(dir, "icon-" + item, t.icons[k][0]) && ok;
+        ok = WriteTexture(dir, "icon-" + item + "-dimmed", t.icons[k][1]) && ok;
+    }
+    for (int i = 0; i < kLabels; ++i) {
+        ok = WriteTexture(dir, "label-" + std::to_string(i) + "-" + kNames[i], t.labels[i]) && ok;
+    }
+    return ok;
+}
+
+// [SECTION] Sessions
+// Each session loads the library into a fresh world.
+
+std::unique_ptr<sim::LoadedMod> StartGame(const Options& options) {
+    sim::ResetWorld();
+    sim::ClearLog();
+    sim::SetScreenSize(options.width, options.height);
+    return std::make_unique<sim::LoadedMod>(options.libraryPath);
+}
+
+// Shows what the library logged, as a reason for the failure; false.
+bool FailWithLog() {
+    for (const sim::LogLine& line : sim::LogLines()) {
+        std::fprintf(stderr, "  log: %s\n", line.text.c_str());
+    }
+    return false;
+}
+
+// The picture: items taken off, then the pressed sector, then wheel.png.
+bool PictureSession(const Options& options) {
+    const std::unique_ptr<sim::LoadedMod> mod = StartGame(options);
+    if (!OpenWheel() || !ToggleThroughWheel(options.taken)) return FailWithLog();
+    if (options.hover >= 0) {
+        sim::Touch(sim::kPress, 0, sim::SectorPoint(options.hover).x,
+                   sim::SectorPoint(options.hover).y);
+        HudOnlyFrame();
+    } else {
+        sim::Frame();
+    }
+    FrameTextures shown;
+    if (!ReadDraws(sim::DrawsOfLastFrame(), options.taken, options.hover, shown)) {
+        return FailWithLog();
+    }
+    const std::string path = options.outDir + "/wheel.png";
+    if (!sim::WritePng(path, sim::ScreenWidth(), sim::ScreenHeight(), sim::Framebuffer())) {
+        std::fprintf(stderr, "vestaro-preview: cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("%s: %d x %d, ring %d px, icons %d px, labels %d x %d\n", path.c_str(),
+                sim::ScreenWidth(), sim::ScreenHeight(), sim::TextureWidth(shown.ring),
+                sim::TextureWidth(shown.icons[0][options.taken & 1u]),
+                sim::TextureWidth(shown.labels[options.hover + 1]),
+                sim::TextureHeight(shown.labels[options.hover + 1]));
+    return true;
+}
+
+// Every texture once: the idle wheel, every item taken off, then each sector
+// pressed (HUD frames only from there on, so the presses toggle nothing).
+bool TextureSession(const Options& options) {
+    const std::unique_ptr<sim::LoadedMod> mod = StartGame(options);
+    FrameTextures all;
+    FrameTextures frame;
+    if (!OpenWheel() || !ReadDraws(sim::DrawsOfLastFrame(), 0, -1, all)) return FailWithLog();
+    if (!ToggleThroughWheel(kAllItems)) return FailWithLog();
+    sim::Frame();
+    if (!ReadDraws(sim::DrawsOfLastFrame(), kAllItems, -1, frame)) return FailWithLog();
+    Merge(frame, all);
+    for (int k = 0; k < kSectors; ++k) {
+        const sim::ScreenPoint at = sim::SectorPoint(k);
+        sim::Touch(sim::kPress, 0, at.x, at.y);
+        HudOnlyFrame();
+        frame = FrameTextures{};
+        if (!ReadDraws(sim::DrawsOfLastFrame(), kAllItems, k, frame)) return FailWithLog();
+        Merge(frame, all);
+        sim::Touch(sim::kRelease, 0, at.x, at.y);
+    }
+    if (!WriteTextures(options.outDir, all)) return false;
+    std::printf("%s: 37 textures\n", options.outDir.c_str());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) return 2;
+    if (!sim::PngAvailable()) {
+        std::fprintf(stderr, "vestaro-preview: this build has no PNG support (libpng)\n");
+        return 1;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(options.outDir, error);
+    if (error) {
+        std::fprintf(stderr, "vestaro-preview: cannot create %s\n", options.outDir.c_str());
+        return 1;
+    }
+    if (!PictureSession(options)) return 1;
+    if (options.textures && !TextureSession(options)) return 1;
+    return 0;
+}
