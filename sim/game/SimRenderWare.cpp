@@ -49,8 +49,28 @@ void Sample(const SimRaster& raster, float u, float v, float out[4]) {
 }  // namespace
 
 void ResetRenderWare(World& world) {
-    // Leftovers of an earlier run are forgotten, not freed: a test may still hold
-    // their addresses in its records.
+    // What an earlier run left alive is freed here, so a run that never shut the
+    // renderer down does not leak into the next one.
+    for (const void* texture : world.liveTextures) {
+        void* raster = Get<void*>(texture, kTextureRaster);
+        auto it = Rasters().find(raster);
+        if (it != Rasters().end()) {
+            delete it->second;
+            Rasters().erase(it);
+        }
+        std::free(const_cast<void*>(texture));
+    }
+    for (const void* raster : world.liveRasters) {
+        auto it = Rasters().find(raster);
+        if (it != Rasters().end()) {
+            delete it->second;
+            Rasters().erase(it);
+        }
+    }
+    for (const void* image : world.liveImages) {
+        std::free(Get<void*>(image, kImagePixels));
+        std::free(const_cast<void*>(image));
+    }
     world.liveTextures.clear();
     world.liveImages.clear();
     world.liveRasters.clear();
