@@ -582,9 +582,12 @@ struct BendRig {
     int root, bone, child, grandchild;
 };
 
-BendRig BuildBendRig(Vec3 along) {
+// `direction` is read after the body axes are set, so it never depends on what
+// an earlier test left in skeletonMap.
+BendRig BuildBendRig(Vec3 (*direction)()) {
     ResetSkeleton();
     SetHeading(35 * kDeg);
+    const Vec3 along = direction();
     BendRig rig;
     rig.root = AddNode(-1, pose::Identity(), {3, 4, 0});
     rig.bone = AddNode(rig.root, pose::AxisRotation(Normalized({1, 1, 0}), 0.4f), {3, 4, 1});
@@ -598,7 +601,7 @@ BendRig BuildBendRig(Vec3 along) {
 }
 
 TEST(BendBone, TinyAnglesOrMissingBoneChangeNothing) {
-    BuildBendRig(Up());
+    BuildBendRig(Up);
     const PoseBuffer before = poseBuffer;
     BendBone(Spine, 0.009f, -0.009f, 0.005f);
     EXPECT_TRUE(PoseBufferEquals(poseBuffer, before));
@@ -632,14 +635,14 @@ TEST(BendBone, TurnsAboutTheBodyAxesWithStatedSigns) {
         SCOPED_TRACE(c.name);
         ResetSkeleton();
         SetHeading(35 * kDeg);
-        const BendRig rig = BuildBendRig(c.from());
+        const BendRig rig = BuildBendRig(c.from);
         BendBone(Spine, c.pitch, c.twist, c.sideBend);
         ExpectNear(pose::Sub(Posed(rig.child), Posed(rig.bone)), pose::Scaled(c.to(), 0.5f), 1e-5f);
     }
 }
 
 TEST(BendBone, TenDegreePitchTurnsTheBoneAndItsDescendants) {
-    const BendRig rig = BuildBendRig(Up());
+    const BendRig rig = BuildBendRig(Up);
     BendBone(Spine, 10, 0, 0);
     const float c = std::cos(10 * kDeg), s = std::sin(10 * kDeg);
     const Vec3 turnedUp = pose::Add(pose::Scaled(Up(), c), pose::Scaled(Forward(), s));
