@@ -1,0 +1,242 @@
+// The overlay in the simulated game: fade, gates, texture builds and their
+// failures, rebuilds on a size change, and release at the renderer's shutdown.
+#include <bit>
+
+#include "SimTest.h"
+
+namespace {
+
+const std::string kBuildFailed = "[Vestaro] gagal membuat sebagian tekstur";
+constexpr int kTextures = 37;
+constexpr int kIdleDraws = 9;  // ring, seven icons, label
+
+class OverlayTest : public SimTest {
+  protected:
+    // Double tap, then frames until the ring is drawn fully faded in.
+    void OpenWheel() {
+        sim::DoubleTapCentre();
+        for (int frame = 0; frame < 12; ++frame) {
+            sim::Frame();
+            const std::vector<sim::DrawRecord> draws = sim::DrawsOfLastFrame();
+            if (!draws.empty() && draws[0].a == 255) return;
+        }
+        FAIL() << "the wheel did not open";
+    }
+    static int RebuildCalls() {
+        int count = 0;
+        for (const sim::ClothesCall& call : sim::ClothesCalls()) {
+            if (call.kind == sim::ClothesCall::RebuildPlayer) ++count;
+        }
+        return count;
+    }
+    static void ExpectNoTextureLeaks() {
+        EXPECT_EQ(sim::TextureErrors(), 0);
+        EXPECT_EQ(sim::LiveImages(), 0);
+        EXPECT_EQ(sim::LiveRasters(), 0);
+    }
+};
+
+// [SECTION] Fade
+
+TEST_F(OverlayTest, FadesInOverTenFramesFromTheFirstFrame) {
+    Load();
+    sim::DoubleTapCentre();
+    sim::AdvanceMs(300);  // no HUD frame yet: the first one counts as 16 ms all the same
+    const struct {
+        uint8_t alpha;
+        float zoom;
+    } expected[] = {{7, 0.86392f},   {26, 0.87456f},  {55, 0.89024f},  {89, 0.90928f},
+                    {127, 0.93f},    {165, 0.95072f}, {199, 0.96976f}, {228, 0.98544f},
+                    {247, 0.99608f}, {255, 1.0f}};
+    for (int frame = 0; frame < 10; ++frame) {
+        sim::Frame();
+        const std::vector<sim::DrawRecord> draws = sim::DrawsOfLastFrame();
+        ASSERT_EQ(draws.size(), static_cast<size_t>(kIdleDraws)) << "frame " << frame + 1;
+        EXPECT_EQ(draws[0].a, expected[frame].alpha) << "frame " << frame + 1;
+        EXPECT_NEAR(draws[0].width, expected[frame].zoom * draws[0].textureWidth, 0.01f)
+            << "frame " << frame + 1;
+    }
+    const sim::DrawRecord ring = sim::DrawsOfLastFrame()[0];
+    EXPECT_EQ(ring.width, 512.0f) << "one texture pixel per screen pixel";
+    EXPECT_EQ(ring.textureWidth, 512);
+    EXPECT_FLOAT_EQ(ring.left, 0.65f * 1280 - 256);
+    EXPECT_FLOAT_EQ(ring.top, 0.5016f * 720 - 256);
+    EXPECT_EQ(sim::SpriteTextureAfterDraw(), nullptr) << "the sprite keeps no texture";
+}
+
+TEST_F(OverlayTest, FadesOutAfterTheCloseAndStopsDrawing) {
+    Load();
+    OpenWheel();
+    sim::Tap(sim::WheelCentre());  // the centre disc closes the wheel
+    int drawnFrames = 0;
+    for (int frame = 0; frame < 15; ++frame) {
+        sim::Frame();
+        if (!sim::DrawsOfLastFrame().empty()) ++drawnFrames;
+    }
+    EXPECT_EQ(drawnFrames, 9);
+    EXPECT_EQ(sim::LiveTextures(), kTextures) << "kept for the next open";
+}
+
+// [SECTION] Gates
+
+TEST_F(OverlayTest, PauseOrCutsceneDrawsNothingWhileTheFadeGoesOn) {
+    const struct {
+        const char* name;
+        void (*set)(bool);
+    } gates[] = {{"user pause", sim::SetUserPause},
+                 {"code pause", sim::SetCodePause},
+                 {"cutscene", sim::SetCutscene}};
+    for (const auto& gate : gates) {
+        sim::ResetWorld();
+        Load();
+        OpenWheel();
+        sim::Tap(sim::WheelCentre());
+        gate.set(true);
+        for (int frame = 0; frame < 5; ++frame) {
+            sim::Frame();
+            EXPECT_TRUE(sim::DrawsOfLastFrame().empty()) << gate.name;
+        }
+        gate.set(false);
+        sim::Frame();
+        // Six 16 ms steps down from 1: 0.4 -> alpha 89, not the 0.9 of a paused fade.
+        const std::vector<sim::DrawRecord> draws = sim::DrawsOfLastFrame();
+        ASSERT_FALSE(draws.empty()) << gate.name;
+        EXPECT_EQ(draws[0].a, 89) << gate.name;
+        mod.reset();
+    }
+}
+
+TEST_F(OverlayTest, ScreenBelowOneHundredPixelsDrawsNothingAndPublishesNoGeometry) {
+    const struct { int width, height; } screens[] = {{200, 99}, {99, 200}};
+    for (const auto& screen : screens) {
+        sim::ResetWorld();
+        sim::SetScreenSize(screen.width, screen.height);
+        Load();
+        sim::DoubleTapCentre();
+        sim::Frames(12);
+        EXPECT_TRUE(sim::Draws().empty()) << screen.width << " x " << screen.height;
+        EXPECT_EQ(sim::TexturesCreated(), 0);
+        // The wheel is open, but with no geometry a press hits no sector.
+        sim::Tap(sim::SectorPoint(0));
+        sim::Frames(120);
+        EXPECT_EQ(RebuildCalls(), 0) << screen.width << " x " << screen.height;
+        mod.reset();
+    }
+}
+
+// [SECTION] Texture builds
+
+TEST_F(OverlayTest, FailedBuildLogsEachFrameDrawsNothingAndRecoversByItself) {
+    const struct {
+        sim::TextureFailure stage;
+        bool leavesRasters;  // the game made the raster, then failed the texture
+    } stages[] = {{sim::TextureFailure::Image, false},
+                  {sim::TextureFailure::Pixels, false},
+                  {sim::TextureFailure::Raster, false},
+                  {sim::TextureFailure::Texture, true}};
+    for (const auto& [stage, leavesRasters] : stages) {
+        sim::ResetWorld();
+        sim::ClearLog();
+        sim::SetScreenSize(320, 180);
+        sim::SetTextureFailure(stage);
+        Load();
+        sim::DoubleTapCentre();
+        sim::Frames(4);
+        EXPECT_EQ(sim::CountLog(kBuildFailed), 4) << "once per frame";
+        EXPECT_TRUE(sim::Draws().empty());
+        EXPECT_EQ(sim::LiveTextures(), 0);
+        if (!leavesRasters) ExpectNoTextureLeaks();
+        sim::Tap(sim::SectorPoint(0));  // no geometry published: hits nothing
+        sim::Frames(120);
+        EXPECT_EQ(RebuildCalls(), 0);
+        EXPECT_EQ(sim::CountLog(kBuildFailed), 124);
+
+        sim::SetTextureFailure(sim::TextureFailure::None);
+        sim::Frame();
+        EXPECT_EQ(sim::DrawsOfLastFrame().size(), static_cast<size_t>(kIdleDraws));
+        EXPECT_EQ(sim::LiveTextures(), kTextures);
+        sim::Frames(3);
+        EXPECT_EQ(sim::CountLog(kBuildFailed), 124) << "no line once built";
+        EXPECT_EQ(sim::TexturesCreated(), kTextures) << "built once";
+        EXPECT_EQ(sim::TextureErrors(), 0);
+        if (!leavesRasters) ExpectNoTextureLeaks();
+        sim::Tap(sim::SectorPoint(0));  // the geometry is there now: the hat comes off
+        sim::Frames(120);
+        EXPECT_EQ(RebuildCalls(), 1);
+        mod.reset();
+    }
+}
+
+TEST_F(OverlayTest, AnyOnePixelSizeChangeRebuildsOnce) {
+    Load();
+    OpenWheel();
+    sim::Frames(20);
+    EXPECT_EQ(sim::TexturesCreated(), kTextures) << "an unchanged size never rebuilds";
+    const struct {
+        int width, height;
+    } sizes[] = {{1281, 720}, {1281, 721}, {1280, 721}, {1280, 720}, {1279, 720}, {1279, 719}};
+    int builds = 1;
+    for (const auto& size : sizes) {
+        sim::SetScreenSize(size.width, size.height);
+        sim::Frames(3);
+        ++builds;
+        EXPECT_EQ(sim::TexturesCreated(), builds * kTextures) << size.width << " x " << size.height;
+        EXPECT_EQ(sim::LiveTextures(), kTextures);
+        const sim::DrawRecord ring = sim::DrawsOfLastFrame().at(0);
+        EXPECT_NEAR(ring.left + ring.width / 2, 0.65f * size.width, 1e-3f);
+        EXPECT_NEAR(ring.top + ring.height / 2, 0.5016f * size.height, 1e-3f);
+    }
+    ExpectNoTextureLeaks();
+}
+
+TEST_F(OverlayTest, ShutdownReleasesEveryTextureOnceAndTheNextFrameRebuilds) {
+    sim::SetScreenSize(200, 100);
+    Load();
+    OpenWheel();
+    for (int i = 0; i < 100; ++i) {  // each frame rebuilds: the height alternates
+        sim::SetScreenSize(200, 100 + (i + 1) % 2);
+        sim::Frame();
+        ASSERT_EQ(sim::LiveTextures(), kTextures) << "rebuild " << i;
+    }
+    EXPECT_EQ(sim::TexturesCreated(), 101 * kTextures);
+
+    sim::ShutdownRenderWare();
+    EXPECT_EQ(sim::LiveTextures(), 0);
+    sim::ShutdownRenderWare();  // nothing left to destroy twice
+    ExpectNoTextureLeaks();
+
+    sim::Frame();
+    EXPECT_EQ(sim::LiveTextures(), kTextures);
+    EXPECT_EQ(sim::DrawsOfLastFrame().size(), static_cast<size_t>(kIdleDraws));
+    sim::ShutdownRenderWare();
+    EXPECT_EQ(sim::LiveTextures(), 0);
+    ExpectNoTextureLeaks();
+}
+
+// [SECTION] What the wheel shows
+
+TEST_F(OverlayTest, PressedSectorShowsItsWedgesShrunkenIconAndLabel) {
+    Load();
+    OpenWheel();
+    const std::vector<sim::DrawRecord> idle = sim::DrawsOfLastFrame();
+    const sim::ScreenPoint pants = sim::SectorPoint(3);
+    sim::Touch(sim::kPress, 0, pants.x, pants.y);  // held: the hover stays
+    sim::Frame();  // the tick takes the press and marks the pants as changing
+    const std::vector<sim::DrawRecord> draws = sim::DrawsOfLastFrame();
+    ASSERT_EQ(draws.size(), 11u);
+    EXPECT_EQ(draws[0].texture, idle[0].texture) << "same ring, no rebuild";
+    for (int i : {1, 2}) {
+        EXPECT_EQ(draws[i].textureWidth, 256) << "wedges at half resolution";
+        EXPECT_EQ(draws[i].width, 512.0f) << "drawn at the ring's size";
+    }
+    EXPECT_NE(draws[1].texture, draws[2].texture) << "blue wedge, then white";
+    for (int k = 0; k < 7; ++k) {
+        const sim::DrawRecord& icon = draws[3 + k];
+        EXPECT_EQ(icon.texture == idle[1 + k].texture, k != 3) << "icon " << k << " variant";
+        EXPECT_FLOAT_EQ(icon.width, k == 3 ? 0.92f * 64 : 64.0f) << "icon " << k;
+    }
+    EXPECT_NE(draws[10].texture, idle[8].texture) << "PANTS, not INFO";
+    EXPECT_EQ(sim::SpriteTextureAfterDraw(), nullptr);
+}
+
+}  // namespace
