@@ -138,6 +138,43 @@ TEST_F(EntryTest, ReloadingStartsFromFreshState) {
     }
 }
 
+// Another mod hooking the touch entry after this one wraps it: its trampoline
+// leads into the library's hook, whose trampoline leads into the game.
+void (*otherModTrampoline)(int, int, int, int) = nullptr;
+int otherModCalls = 0;
+void OtherModTouchHook(int kind, int index, int x, int y) {
+    ++otherModCalls;
+    otherModTrampoline(kind, index, x, y);
+}
+
+TEST_F(EntryTest, HooksOfTwoModsChainThroughTheirTrampolines) {
+    Load();
+    void* amlHandle = dlopen("libAML.so", RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(amlHandle, nullptr);
+    auto getInterface = reinterpret_cast<void** (*)(const char*)>(dlsym(amlHandle, "GetInterface"));
+    void** loader = getInterface("AMLInterface");
+    auto operations = static_cast<void**>(*loader);
+    auto symbolAddress = reinterpret_cast<void* (*)(void*, void*, const char*)>(operations[5]);
+    auto libraryHandle = reinterpret_cast<void* (*)(void*, const char*)>(operations[28]);
+    auto hook = reinterpret_cast<void (*)(void*, void*, void*, void**)>(operations[6]);
+    void* touchEntry = symbolAddress(loader, libraryHandle(loader, "libGTASA.so"), kTouchEvent);
+    ASSERT_NE(touchEntry, nullptr);
+    hook(loader, touchEntry, reinterpret_cast<void*>(&OtherModTouchHook),
+         reinterpret_cast<void**>(&otherModTrampoline));
+    ASSERT_NE(otherModTrampoline, nullptr);
+    otherModCalls = 0;
+
+    sim::Frames(2);
+    sim::DoubleTapCentre();  // through the other mod, the library, then the game
+    sim::Frames(12);
+    EXPECT_EQ(otherModCalls, 4);
+    EXPECT_EQ(sim::TouchesSeen().size(), 4u);
+    sim::Tap(sim::SectorPoint(3));  // the wheel is open: the library swallows it
+    EXPECT_EQ(otherModCalls, 6);
+    EXPECT_EQ(sim::TouchesSeen().size(), 4u);
+    dlclose(amlHandle);
+}
+
 // [SECTION] The dynamic symbol table of the built library.
 template <typename Ehdr, typename Shdr, typename Sym>
 std::set<std::string> DefinedDynamicSymbols(const std::vector<char>& file) {
