@@ -34,6 +34,7 @@ constexpr const char* kSymRwRasterCreate = "_Z14RwRasterCreateiiii";
 constexpr const char* kSymRwRasterSetFromImage = "_Z20RwRasterSetFromImageP8RwRasterP7RwImage";
 constexpr const char* kSymRwTextureCreate = "_Z15RwTextureCreateP8RwRaster";
 constexpr const char* kSymRwTextureDestroy = "_Z16RwTextureDestroyP9RwTexture";
+constexpr const char* kSymRwRasterDestroy = "_Z15RwRasterDestroyP8RwRaster";
 
 constexpr const char* kSymUserPause = "_ZN6CTimer11m_UserPauseE";
 constexpr const char* kSymCodePause = "_ZN6CTimer11m_CodePauseE";
@@ -102,6 +103,7 @@ void BindGame() {
     fn.rwRasterSetFromImage = Bind<RwRasterSetFromImageFn>(kSymRwRasterSetFromImage);
     fn.rwTextureCreate = Bind<RwTextureCreateFn>(kSymRwTextureCreate);
     fn.rwTextureDestroy = Bind<RwTextureDestroyFn>(kSymRwTextureDestroy);
+    fn.rwRasterDestroy = Bind<RwRasterDestroyFn>(kSymRwRasterDestroy);
 }
 
 bool UserPaused() {

@@ -126,6 +126,7 @@ using RwImageDestroyFn = int (*)(RwImage*);
 using RwRasterCreateFn = RwRaster* (*)(int width, int height, int depth, int flags);
 using RwRasterSetFromImageFn = RwRaster* (*)(RwRaster*, RwImage*);
 using RwTextureCreateFn = RwTexture* (*)(RwRaster*);
+using RwRasterDestroyFn = int (*)(RwRaster*);
 using RwTextureDestroyFn = int (*)(RwTexture*);
 using SetTextureAndModelFn = void (*)(void* clothesDesc, uint32_t textureKey, uint32_t modelKey,
                                       int slot);
@@ -147,6 +148,7 @@ struct Functions {
     RwRasterSetFromImageFn rwRasterSetFromImage;
     RwTextureCreateFn rwTextureCreate;
     RwTextureDestroyFn rwTextureDestroy;
+    RwRasterDestroyFn rwRasterDestroy;  // frees a raster whose texture could not be made
     // Bound by OnModLoad; each may be missing.
     SetTextureAndModelFn setTextureAndModel;
     RebuildPlayerFn rebuildPlayer;

@@ -90,10 +90,11 @@ RwTexture* Canvas::ToTexture() const {
     rw.rwImageDestroy(image);
 
     RwTexture* texture = rw.rwTextureCreate(raster);
-    // On failure the raster stays behind: the game's RwRasterDestroy is not bound,
-    // so there is no way to free it here. It is a small one-off leak on a path
-    // the game practically never takes.
-    if (texture == nullptr) return nullptr;
+    if (texture == nullptr) {
+        // A failed build is retried every frame: the raster must not pile up.
+        if (rw.rwRasterDestroy != nullptr) rw.rwRasterDestroy(raster);
+        return nullptr;
+    }
     game::WriteField<uint32_t>(texture, game::kLayout.textureFilterAddressing,
                                kLinearClampFilterAddressing);
     return texture;

@@ -131,6 +131,7 @@ SIM_EXPORT RwRaster* SimRwRasterCreate(int, int, int, int) __asm__("_Z14RwRaster
 SIM_EXPORT RwRaster* SimRwRasterSetFromImage(RwRaster*, RwImage*) __asm__(
     "_Z20RwRasterSetFromImageP8RwRasterP7RwImage");
 SIM_EXPORT RwTexture* SimRwTextureCreate(RwRaster*) __asm__("_Z15RwTextureCreateP8RwRaster");
+SIM_EXPORT int SimRwRasterDestroy(RwRaster*) __asm__("_Z15RwRasterDestroyP8RwRaster");
 SIM_EXPORT int SimRwTextureDestroy(RwTexture*) __asm__("_Z16RwTextureDestroyP9RwTexture");
 SIM_EXPORT void SimSpriteDraw(CSprite2d*, float, float, float, float,
                               const CRGBA*) __asm__("_ZN9CSprite2d4DrawEffffRK5CRGBA");
@@ -198,6 +199,19 @@ RwRaster* SimRwRasterSetFromImage(RwRaster* rasterHandle, RwImage* image) {
         std::memcpy(&raster.rgba[y * rowBytes], pixels + static_cast<size_t>(y) * stride, rowBytes);
     }
     return rasterHandle;
+}
+
+int SimRwRasterDestroy(RwRaster* raster) {
+    sim::World& world = TheWorld();
+    // Only a raster no texture owns may be destroyed directly.
+    if (world.liveRasters.erase(raster) == 0) {
+        ++world.textureErrors;
+        return 0;
+    }
+    auto it = sim::Rasters().find(raster);
+    delete it->second;
+    sim::Rasters().erase(it);
+    return 1;
 }
 
 RwTexture* SimRwTextureCreate(RwRaster* raster) {

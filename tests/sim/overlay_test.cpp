@@ -127,14 +127,10 @@ TEST_F(OverlayTest, ScreenBelowOneHundredPixelsDrawsNothingAndPublishesNoGeometr
 // [SECTION] Texture builds
 
 TEST_F(OverlayTest, FailedBuildLogsEachFrameDrawsNothingAndRecoversByItself) {
-    const struct {
-        sim::TextureFailure stage;
-        bool leavesRasters;  // the game made the raster, then failed the texture
-    } stages[] = {{sim::TextureFailure::Image, false},
-                  {sim::TextureFailure::Pixels, false},
-                  {sim::TextureFailure::Raster, false},
-                  {sim::TextureFailure::Texture, true}};
-    for (const auto& [stage, leavesRasters] : stages) {
+    const sim::TextureFailure stages[] = {sim::TextureFailure::Image, sim::TextureFailure::Pixels,
+                                          sim::TextureFailure::Raster,
+                                          sim::TextureFailure::Texture};
+    for (const sim::TextureFailure stage : stages) {
         sim::ResetWorld();
         sim::ClearLog();
         sim::SetScreenSize(320, 180);
@@ -145,7 +141,7 @@ TEST_F(OverlayTest, FailedBuildLogsEachFrameDrawsNothingAndRecoversByItself) {
         EXPECT_EQ(sim::CountLog(kBuildFailed), 4) << "once per frame";
         EXPECT_TRUE(sim::Draws().empty());
         EXPECT_EQ(sim::LiveTextures(), 0);
-        if (!leavesRasters) ExpectNoTextureLeaks();
+        ExpectNoTextureLeaks();
         sim::Tap(sim::SectorPoint(0));  // no geometry published: hits nothing
         sim::Frames(120);
         EXPECT_EQ(RebuildCalls(), 0);
@@ -159,7 +155,7 @@ TEST_F(OverlayTest, FailedBuildLogsEachFrameDrawsNothingAndRecoversByItself) {
         EXPECT_EQ(sim::CountLog(kBuildFailed), 124) << "no line once built";
         EXPECT_EQ(sim::TexturesCreated(), kTextures) << "built once";
         EXPECT_EQ(sim::TextureErrors(), 0);
-        if (!leavesRasters) ExpectNoTextureLeaks();
+        ExpectNoTextureLeaks();
         sim::Tap(sim::SectorPoint(0));  // the geometry is there now: the hat comes off
         sim::Frames(120);
         EXPECT_EQ(RebuildCalls(), 1);

@@ -115,7 +115,7 @@ struct FakeTexture {
 struct FakeRw {
     int extraStride = 12;  // bytes of padding after each row
     bool failImage = false, failAllocate = false, failRaster = false, failTexture = false;
-    int imagesCreated = 0, imagesDestroyed = 0, setFromImage = 0;
+    int imagesCreated = 0, imagesDestroyed = 0, setFromImage = 0, rastersDestroyed = 0;
     int lastImageArgs[3] = {};
     std::deque<FakeImage> images;
     std::deque<FakeRaster> rasters;
@@ -177,6 +177,11 @@ RwRaster* FakeRasterSetFromImage(RwRaster* handle, RwImage* image) {
     return handle;
 }
 
+int FakeRasterDestroy(RwRaster*) {
+    ++fake->rastersDestroyed;
+    return 1;
+}
+
 RwTexture* FakeTextureCreate(RwRaster* raster) {
     if (fake->failTexture) return nullptr;
     FakeTexture& texture = fake->textures.emplace_back();
@@ -196,6 +201,7 @@ class RasterToTexture : public ::testing::Test {
         game::fn.rwRasterCreate = FakeRasterCreate;
         game::fn.rwRasterSetFromImage = FakeRasterSetFromImage;
         game::fn.rwTextureCreate = FakeTextureCreate;
+        game::fn.rwRasterDestroy = FakeRasterDestroy;
         // Every pixel different, so a row landing in the wrong place shows.
         canvas_.Reset(3, 4);
         for (size_t i = 0; i < canvas_.pixels.size(); ++i) {
@@ -245,18 +251,19 @@ TEST_F(RasterToTexture, EveryFailureGivesNullAndDestroysTheImage) {
         const char* name;
         bool FakeRw::*flag;
         int imagesDestroyed;
+        int rastersDestroyed;
     } cases[] = {
-        {"image", &FakeRw::failImage, 0},
-        {"pixel memory", &FakeRw::failAllocate, 1},
-        {"raster", &FakeRw::failRaster, 1},
-        // The raster stays: no RwRasterDestroy is bound.
-        {"texture", &FakeRw::failTexture, 1},
+        {"image", &FakeRw::failImage, 0, 0},
+        {"pixel memory", &FakeRw::failAllocate, 1, 0},
+        {"raster", &FakeRw::failRaster, 1, 0},
+        {"texture", &FakeRw::failTexture, 1, 1},  // the orphaned raster is freed
     };
     for (const auto& c : cases) {
         rw_ = FakeRw{};
         rw_.*c.flag = true;
         EXPECT_EQ(canvas_.ToTexture(), nullptr) << c.name;
         EXPECT_EQ(rw_.imagesDestroyed, c.imagesDestroyed) << c.name;
+        EXPECT_EQ(rw_.rastersDestroyed, c.rastersDestroyed) << c.name;
         EXPECT_TRUE(rw_.textures.empty()) << c.name;
     }
 }
