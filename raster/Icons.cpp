@@ -299,16 +299,12 @@ void AppendStep(tg::Path& path, const Design& design, const Step& s) {
         case Op::Point:
             path.push_back({s.v[0], s.v[1]});
             break;
-        case Op::Quad: {
-            const tg::P start = path.back();  // RowCount guarantees a point before a curve
-            AppendQuad(path, s.n, start.x, start.y, s.v[0], s.v[1], s.v[2], s.v[3]);
+        case Op::Quad:  // RowCount guarantees a point before a curve
+            AppendQuadFromLast(path, s.n, s.v[0], s.v[1], s.v[2], s.v[3]);
             break;
-        }
-        case Op::Ellipse: {
-            const tg::Path ring = EllipsePoints(s.n, s.v[0], s.v[1], s.v[2], s.v[3], s.v[4]);
-            path.insert(path.end(), ring.begin(), ring.end());
+        case Op::Ellipse:
+            AppendEllipse(path, s.n, s.v[0], s.v[1], s.v[2], s.v[3], s.v[4]);
             break;
-        }
         case Op::RowPath:
             AppendRow(path, design, s.n);
             break;

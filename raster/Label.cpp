@@ -138,16 +138,12 @@ void AppendPiece(tg::Path& path, const Step& s) {
         case Op::Point:
             path.push_back({s.v[0], s.v[1]});
             break;
-        case Op::Quad: {
-            const tg::P start = path.back();  // GlyphCount guarantees a point before a curve
-            AppendQuad(path, s.n, start.x, start.y, s.v[0], s.v[1], s.v[2], s.v[3]);
+        case Op::Quad:  // GlyphCount guarantees a point before a curve
+            AppendQuadFromLast(path, s.n, s.v[0], s.v[1], s.v[2], s.v[3]);
             break;
-        }
-        case Op::Ellipse: {
-            const tg::Path ring = EllipsePoints(s.n, s.v[0], s.v[1], s.v[2], s.v[3], s.v[4]);
-            path.insert(path.end(), ring.begin(), ring.end());
+        case Op::Ellipse:
+            AppendEllipse(path, s.n, s.v[0], s.v[1], s.v[2], s.v[3], s.v[4]);
             break;
-        }
         case Op::First: {
             const tg::P first = path.front();
             path.push_back(first);

@@ -111,3 +111,14 @@ tg::Path EllipsePoints(uint32_t n, float cx, float cy, float rx, float ry, float
     }
     return out;
 }
+
+void AppendQuadFromLast(tg::Path& path, uint32_t n, float cx, float cy, float x1, float y1) {
+    const tg::P start = path.back();
+    AppendQuad(path, n, start.x, start.y, cx, cy, x1, y1);
+}
+
+void AppendEllipse(tg::Path& path, uint32_t n, float cx, float cy, float rx, float ry,
+                   float rotationDegrees) {
+    const tg::Path ring = EllipsePoints(n, cx, cy, rx, ry, rotationDegrees);
+    path.insert(path.end(), ring.begin(), ring.end());
+}

@@ -62,3 +62,9 @@ void AppendQuad(tg::Path& path, uint32_t n, float x0, float y0, float cx, float 
 // n points on the ellipse, rotated by rotationDegrees; point 0 on the rotated x
 // axis, running clockwise on screen; the first point is not repeated.
 tg::Path EllipsePoints(uint32_t n, float cx, float cy, float rx, float ry, float rotationDegrees);
+
+// The design tables' path pieces: a quadratic curve from the path's last point
+// (which must exist), and a whole ellipse appended in place.
+void AppendQuadFromLast(tg::Path& path, uint32_t n, float cx, float cy, float x1, float y1);
+void AppendEllipse(tg::Path& path, uint32_t n, float cx, float cy, float rx, float ry,
+                   float rotationDegrees);
