@@ -115,20 +115,6 @@ void TransformSkeleton(const Mat3& r, Vec3 t) {
     pose::Store(pose::RowTimes(Up(), r), skeletonMap.up);
 }
 
-// Parent bone IDs of the ped skeleton, for the IDs of the fixture.
-int FixtureParentId(int id) {
-    static const int kTable[][2] = {
-        {0, -1},  {1, 0},   {2, 1},   {3, 2},   {4, 3},   {5, 4},   {6, 5},   {7, 5},
-        {8, 5},   {21, 3},  {22, 21}, {23, 22}, {24, 23}, {25, 24}, {26, 25}, {31, 3},
-        {32, 31}, {33, 32}, {34, 33}, {35, 34}, {36, 35}, {201, 2}, {301, 3}, {302, 3},
-        {41, 1},  {42, 41}, {43, 42}, {44, 43}, {51, 1},  {52, 51}, {53, 52}, {54, 53},
-    };
-    for (const auto& row : kTable) {
-        if (row[0] == id) return row[1];
-    }
-    return -1;
-}
-
 // Bone ID of each slot in the fixture (its right arm and leg are IDs 22.., 41..).
 constexpr int kFixtureSlotIds[kBoneSlotCount] = {1,  2,  3,  4,  5,  22, 23, 24, 32,
                                                  33, 34, 41, 42, 43, 51, 52, 53};
@@ -161,7 +147,7 @@ void LoadFixture() {
         return -1;
     };
     for (int i = 0; i < n; ++i) {
-        skeletonMap.parent[i] = nodeOf(FixtureParentId(ids[i]));
+        skeletonMap.parent[i] = nodeOf(ParentNodeId(ids[i]));
         ASSERT_LT(skeletonMap.parent[i], i);
     }
     for (int s = 0; s < kBoneSlotCount; ++s) {
