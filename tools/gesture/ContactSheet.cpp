@@ -1,0 +1,245 @@
+// Contact sheets of the dressing gestures.
+//
+// [SECTION] Layout and colours
+// [SECTION] Small digits for the times
+// [SECTION] Views
+// [SECTION] One cell, the sheet
+#include "tools/gesture/ContactSheet.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "anim/Dressing.h"
+#include "clothing/Clothing.h"
+#include "raster/Canvas.h"
+
+namespace gesture {
+namespace {
+
+using pose::Vec3;
+
+// [SECTION] Layout and colours (pixels)
+constexpr int kViewWidth = 150;
+constexpr int kViewHeight = 200;
+constexpr int kCellWidth = 2 * kViewWidth;
+constexpr int kCellHeight = kViewHeight;
+constexpr int kGap = 4;
+constexpr int kColumns = 4;
+constexpr int kHeaderHeight = 34;
+constexpr float kUnit = 86.0f;     // pixels per scale unit
+constexpr float kGroundY = 0.92f;  // fraction of the view height where the ped's z = -1 lies
+constexpr float kFrontX = 0.5f;    // where the body's centre lies across the front view
+constexpr float kSideX = 0.4f;     // and across the side view (it faces right)
+constexpr float kBoneWidth = 2.4f;
+
+constexpr CanvasColor kSheetBack{24, 25, 30, 1};
+constexpr CanvasColor kFrontBack{44, 47, 56, 1};
+constexpr CanvasColor kSideBack{40, 50, 52, 1};
+constexpr CanvasColor kGround{90, 96, 104, 1};
+constexpr CanvasColor kGhost{120, 126, 136, 0.45f};  // the game's own pose
+constexpr CanvasColor kTorso{236, 230, 214, 1};
+constexpr CanvasColor kRightLimb{240, 118, 84, 1};
+constexpr CanvasColor kLeftLimb{92, 170, 244, 1};
+constexpr CanvasColor kRightTarget{255, 214, 64, 1};
+constexpr CanvasColor kLeftTarget{110, 240, 170, 1};
+constexpr CanvasColor kTimeInk{200, 204, 212, 1};
+constexpr CanvasColor kAppliedMark{250, 96, 160, 1};  // the garment has changed
+
+// [SECTION] Small digits for the times: 3 x 5 bitmaps, rows top down, bit 2 leftmost.
+struct Glyph {
+    char c;
+    uint8_t rows[5];
+};
+constexpr Glyph kDigits[] = {
+    {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}}, {'2', {7, 1, 7, 4, 7}}, {'3', {7, 1, 7, 1, 7}},
+    {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 7, 1, 7}}, {'6', {7, 4, 7, 5, 7}}, {'7', {7, 1, 1, 1, 1}},
+    {'8', {7, 5, 7, 5, 7}}, {'9', {7, 5, 7, 1, 7}}, {'.', {0, 0, 0, 0, 2}}, {'s', {0, 3, 6, 1, 6}},
+};
+
+void DrawText(Canvas& canvas, int x, int y, const char* text, int pixel, const CanvasColor& ink) {
+    for (const char* c = text; *c != '\0'; ++c, x += 4 * pixel) {
+        for (const Glyph& g : kDigits) {
+            if (g.c != *c) continue;
+            for (int row = 0; row < 5; ++row) {
+                for (int col = 0; col < 3; ++col) {
+                    if ((g.rows[row] >> (2 - col) & 1) == 0) continue;
+                    for (int py = 0; py < pixel; ++py) {
+                        for (int px = 0; px < pixel; ++px) {
+                            canvas.Blend(x + col * pixel + px, y + row * pixel + py, ink, 1.0f);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+void FillRect(Canvas& canvas, int x, int y, int w, int h, const CanvasColor& colour) {
+    for (int row = y; row < y + h; ++row) {
+        for (int column = x; column < x + w; ++column) canvas.Blend(column, row, colour, 1.0f);
+    }
+}
+
+void Line(Canvas& canvas, tg::P a, tg::P b, const CanvasColor& colour, float width) {
+    canvas.StrokePolyline({a, b}, 0, colour, width);
+}
+
+// [SECTION] Views
+struct View {
+    float left, top;  // the view's corner on the sheet
+    bool side;        // false: seen from the front; true: seen from the body's right
+    Vec3 origin, right, forward;
+    float unit;  // pixels per world unit
+};
+
+tg::P Project(const View& v, const float p[3]) {
+    const Vec3 d = pose::Sub(pose::Load(p), v.origin);
+    const float across = v.side ? pose::Dot(d, v.forward) : -pose::Dot(d, v.right);
+    const float x = v.left + (v.side ? kSideX : kFrontX) * kViewWidth + across * v.unit;
+    // Ped z = -1 scale units (about the soles) sits on the ground line.
+    const float y = v.top + kGroundY * kViewHeight - d.z * v.unit - kUnit;
+    return {x, y};
+}
+
+tg::P ProjectVec(const View& v, Vec3 p) {
+    const float a[3] = {p.x, p.y, p.z};
+    return Project(v, a);
+}
+
+// Which limb a node hangs from: 0 right, 1 left, -1 the torso and head.
+int LimbSide(const PosedFrame& f, int node) {
+    for (int n = node; n >= 0; n = f.parent[n]) {
+        if (n == f.boneIndex[RightUpperArm] || n == f.boneIndex[RightThigh]) return 0;
+        if (n == f.boneIndex[LeftUpperArm] || n == f.boneIndex[LeftThigh]) return 1;
+    }
+    return -1;
+}
+
+void DrawSkeleton(Canvas& canvas, const View& v, const PosedFrame& f, const BoneMatrix* bones,
+                  bool ghost) {
+    for (int i = 0; i < f.nodeCount; ++i) {
+        const int p = f.parent[i];
+        if (p < 0) continue;
+        const int side = LimbSide(f, i);
+        const CanvasColor& colour = ghost       ? kGhost
+                                    : side == 0 ? kRightLimb
+                                    : side == 1 ? kLeftLimb
+                                                : kTorso;
+        Line(canvas, Project(v, bones[p].pos), Project(v, bones[i].pos), colour,
+             ghost ? 1.6f : kBoneWidth);
+    }
+}
+
+void DrawCross(Canvas& canvas, tg::P c, const CanvasColor& colour, float weight) {
+    const float r = 4.0f;
+    CanvasColor ink = colour;
+    ink.a = 0.35f + 0.65f * weight;
+    Line(canvas, {c.x - r, c.y - r}, {c.x + r, c.y + r}, ink, 1.6f);
+    Line(canvas, {c.x - r, c.y + r}, {c.x + r, c.y - r}, ink, 1.6f);
+}
+
+void DrawView(Canvas& canvas, const View& v, const GestureRig& rig, const PosedFrame& f) {
+    FillRect(canvas, static_cast<int>(v.left), static_cast<int>(v.top), kViewWidth, kViewHeight,
+             v.side ? kSideBack : kFrontBack);
+    // The ground under the game's feet.
+    float lowest = 1e30f;
+    for (const BoneMatrix& m : rig.game) lowest = std::fmin(lowest, m.pos[2]);
+    const float groundPoint[3] = {v.origin.x, v.origin.y, lowest};
+    const float groundY = Project(v, groundPoint).y + 1.5f;
+    Line(canvas, {v.left + 6, groundY}, {v.left + kViewWidth - 6, groundY}, kGround, 1.2f);
+
+    DrawSkeleton(canvas, v, f, rig.game.data(), true);
+    DrawSkeleton(canvas, v, f, f.bones, false);
+    const CanvasColor* handColour[2] = {&kRightLimb, &kLeftLimb};
+    const BoneSlot hands[2] = {RightHand, LeftHand};
+    for (int side = 0; side < 2; ++side) {
+        const tg::P c = Project(v, f.bones[f.boneIndex[hands[side]]].pos);
+        Line(canvas, c, c, *handColour[side], 5.0f);
+    }
+    const CanvasColor* targetColour[2] = {&kRightTarget, &kLeftTarget};
+    for (int side = 0; side < 2; ++side) {
+        if (f.handWeight[side] > 0.002f) {
+            DrawCross(canvas, ProjectVec(v, f.handTarget[side]), *targetColour[side],
+                      f.handWeight[side]);
+        }
+    }
+}
+
+// [SECTION] One cell, the sheet
+void DrawCell(Canvas& canvas, int left, int top, const GestureRig& rig, const PosedFrame& f,
+              bool applied) {
+    View v{};
+    v.origin = {rig.stage.x, rig.stage.y, rig.stage.z};
+    v.right = pose::Load(f.right);
+    v.forward = pose::Load(f.forward);
+    v.unit = kUnit / rig.stage.size;
+    v.left = static_cast<float>(left);
+    v.top = static_cast<float>(top);
+    v.side = false;
+    DrawView(canvas, v, rig, f);
+    v.left += kViewWidth;
+    v.side = true;
+    DrawView(canvas, v, rig, f);
+
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2fs", static_cast<double>(f.time));
+    DrawText(canvas, left + 5, top + 5, text, 2, kTimeInk);
+    if (applied) FillRect(canvas, left + kCellWidth - 11, top + 5, 6, 6, kAppliedMark);
+}
+
+// Source-over of a straight-alpha canvas onto the sheet at (x, y).
+void Composite(Canvas& sheet, const Canvas& layer, int x, int y) {
+    for (int row = 0; row < layer.height; ++row) {
+        for (int column = 0; column < layer.width; ++column) {
+            const uint8_t* p = &layer.pixels[4 * (static_cast<size_t>(row) * layer.width + column)];
+            if (p[3] == 0) continue;
+            sheet.Blend(x + column, y + row,
+                        {static_cast<float>(p[0]), static_cast<float>(p[1]),
+                         static_cast<float>(p[2]), 1.0f},
+                        p[3] / 255.0f);
+        }
+    }
+}
+
+}  // namespace
+
+Picture DrawContactSheet(GestureRig& rig, int item, float step) {
+    Picture picture;
+    if (item < 0 || item >= kWheelItemCount || !(step > 0.0f)) return picture;
+    const DressingTrack& track = kDressingTracks[item];
+    const float first = track.keys[0].time;
+    const float last = track.keys[track.keyCount - 1].time;
+    int cells = 0;
+    while (first + static_cast<float>(cells) * step <= last + 0.0005f) ++cells;
+
+    const int rows = (cells + kColumns - 1) / kColumns;
+    Canvas sheet;
+    sheet.Reset(kColumns * kCellWidth + (kColumns + 1) * kGap,
+                kHeaderHeight + rows * kCellHeight + (rows + 1) * kGap);
+    FillRect(sheet, 0, 0, sheet.width, sheet.height, kSheetBack);
+
+    Canvas label;
+    label.RenderLabel(220, kHeaderHeight, kWheelItems[item].label, 20.0f);
+    Composite(sheet, label, 0, 2);
+    char text[48];
+    std::snprintf(text, sizeof text, "%.2fs %.2fs %.3fs", static_cast<double>(first),
+                  static_cast<double>(last), static_cast<double>(track.applyTime));
+    DrawText(sheet, 230, 12, text, 2, kTimeInk);
+
+    PosedFrame frame;
+    for (int k = 0; k < cells; ++k) {
+        const float t = first + static_cast<float>(k) * step;
+        PoseFrame(rig, item, t, frame);
+        const int left = kGap + (k % kColumns) * (kCellWidth + kGap);
+        const int top = kHeaderHeight + kGap + (k / kColumns) * (kCellHeight + kGap);
+        DrawCell(sheet, left, top, rig, frame, t >= track.applyTime);
+    }
+
+    picture.width = sheet.width;
+    picture.height = sheet.height;
+    picture.rgba = sheet.pixels;
+    return picture;
+}
+
+}  // namespace gesture

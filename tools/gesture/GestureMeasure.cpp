@@ -1,0 +1,384 @@
+// Measuring the dressing gestures.
+//
+// [SECTION] Rest skeleton and rig
+// [SECTION] The game's update and the library's shared state
+// [SECTION] Posing one frame
+// [SECTION] Measures
+// [SECTION] Report
+#include "tools/gesture/GestureMeasure.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "anim/BoneHook.h"
+#include "anim/Dressing.h"
+#include "anim/PoseTargets.h"
+#include "clothing/Clothing.h"
+#include "platform/Game.h"
+
+namespace gesture {
+
+using pose::Vec3;
+
+// [SECTION] Rest skeleton and rig
+std::vector<RestBone> LoadRestSkeleton(const std::string& path) {
+    std::vector<RestBone> bones;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#' || line.rfind("node", 0) == 0) continue;
+        int node = 0, id = 0;
+        float v[12];
+        if (std::sscanf(line.c_str(), "%d,%d,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f", &node, &id,
+                        &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9],
+                        &v[10], &v[11]) != 14) {
+            return {};
+        }
+        RestBone bone{id, {}};
+        std::memcpy(&bone.m, v, sizeof v);
+        bones.push_back(bone);
+    }
+    return bones;
+}
+
+namespace {
+
+// Row vector (x, y) turned about z by the heading: x -> (c, s), y -> (-s, c).
+void Turn(float row[3], float c, float s) {
+    const float x = row[0] * c - row[1] * s;
+    const float y = row[0] * s + row[1] * c;
+    row[0] = x;
+    row[1] = y;
+}
+
+constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
+constexpr uint32_t kPadMarker = 0xA5A5A5A5u;
+
+}  // namespace
+
+GestureRig::GestureRig(const std::vector<RestBone>& rest, const Stage& where) : stage(where) {
+    nodeCount = static_cast<int>(rest.size());
+    const float h = stage.headingDegrees * kDegreesToRadians;
+    const float c = std::cos(h), s = std::sin(h);
+    for (const RestBone& bone : rest) {
+        BoneMatrix m = bone.m;
+        for (float& v : m.pos) v *= stage.size;
+        for (float* row : {m.right, m.up, m.at, m.pos}) Turn(row, c, s);
+        m.pos[0] += stage.x;
+        m.pos[1] += stage.y;
+        m.pos[2] += stage.z;
+        game.push_back(m);
+        ids.push_back(bone.id);
+    }
+
+    header.assign(8, 0);
+    matrices.assign(static_cast<size_t>(nodeCount) * game::kMatrixRecordSize / 8 + 1, 0);
+    nodeInfo.assign(static_cast<size_t>(nodeCount) * game::kLayout.nodeInfoSize / 8 + 1, 0);
+    uint8_t* records = reinterpret_cast<uint8_t*>(matrices.data());
+    uint8_t* info = reinterpret_cast<uint8_t*>(nodeInfo.data());
+    for (int i = 0; i < nodeCount; ++i) {
+        for (int word : {12, 28, 44, 60}) {
+            game::WriteField<uint32_t>(records + i * game::kMatrixRecordSize, word, kPadMarker);
+        }
+        game::WriteField<int32_t>(info + i * game::kLayout.nodeInfoSize,
+                                  game::kLayout.nodeInfoBoneId, ids[i]);
+    }
+    void* base = header.data();
+    game::WriteField<int32_t>(base, game::kLayout.hierarchyNodeCount, nodeCount);
+    game::WriteField<void*>(base, game::kLayout.hierarchyMatrices, records);
+    game::WriteField<void*>(base, game::kLayout.hierarchyNodeInfo, info);
+    hierarchy = static_cast<RpHAnimHierarchy*>(base);
+}
+
+// [SECTION] The game's update and the library's shared state
+namespace {
+
+constexpr int kGameResult = 0x6e57;
+GestureRig* activeRig = nullptr;
+
+// The game's matrix update: the placed rest pose, every time (right, up, at, pos;
+// flags and pad words left alone).
+int StandInUpdateMatrices(RpHAnimHierarchy* hierarchy) {
+    if (activeRig == nullptr || hierarchy != activeRig->hierarchy) return kGameResult;
+    uint8_t* records = game::HierarchyMatrices(hierarchy);
+    for (int i = 0; i < activeRig->nodeCount; ++i) {
+        const BoneMatrix& m = activeRig->game[i];
+        uint8_t* record = records + static_cast<size_t>(i) * game::kMatrixRecordSize;
+        std::memcpy(record + 0, m.right, 12);
+        std::memcpy(record + 16, m.up, 12);
+        std::memcpy(record + 32, m.at, 12);
+        std::memcpy(record + 48, m.pos, 12);
+    }
+    return kGameResult;
+}
+
+BoneMatrix ReadRecord(const RpHAnimHierarchy* hierarchy, int node) {
+    const uint8_t* record =
+        game::HierarchyMatrices(hierarchy) + static_cast<size_t>(node) * game::kMatrixRecordSize;
+    BoneMatrix m;
+    std::memcpy(m.right, record + 0, 12);
+    std::memcpy(m.up, record + 16, 12);
+    std::memcpy(m.at, record + 32, 12);
+    std::memcpy(m.pos, record + 48, 12);
+    return m;
+}
+
+// The library's posing inputs, put back as they were after each frame.
+struct SharedState {
+    game::UpdateMatricesFn update;
+    RpHAnimHierarchy* hierarchy;
+    bool active;
+    PlayerPlacement placement;
+    PoseTargets targets;
+};
+
+SharedState SaveShared() {
+    return {VT_UpdateMatrices, currentHierarchy, poseActive.load(), playerPlacement, poseTargets};
+}
+
+void RestoreShared(const SharedState& s) {
+    VT_UpdateMatrices = s.update;
+    currentHierarchy = s.hierarchy;
+    poseActive.store(s.active);
+    playerPlacement = s.placement;
+    poseTargets = s.targets;
+    activeRig = nullptr;
+}
+
+}  // namespace
+
+// [SECTION] Posing one frame
+namespace {
+
+// The target of one hand key, as ReachArm aims it (same operations, same order).
+Vec3 KeyTarget(const HandKey& key, int side) {
+    const float sign = side == 0 ? 1.0f : -1.0f;
+    const Vec3 right = pose::Load(skeletonMap.right);
+    const Vec3 forward = pose::Load(skeletonMap.forward);
+    const Vec3 up = pose::Load(skeletonMap.up);
+    const Vec3 offset = pose::Add(
+        pose::Add(pose::Scaled(right, sign * key.offset[0]), pose::Scaled(forward, key.offset[1])),
+        pose::Scaled(up, key.offset[2]));
+    return pose::Add(BodyPoint(key.target, side), pose::Scaled(offset, skeletonMap.scale));
+}
+
+Vec3 HandTargetOf(const HandTarget& hand, int side) {
+    const Vec3 from = KeyTarget(hand.from, side);
+    const Vec3 to = KeyTarget(hand.to, side);
+    return pose::Add(from, pose::Scaled(pose::Sub(to, from), hand.blend));
+}
+
+}  // namespace
+
+bool PoseFrame(GestureRig& rig, int item, float t, PosedFrame& out) {
+    if (item < 0 || item >= kWheelItemCount || rig.nodeCount > kMaxSkeletonNodes) return false;
+    const SharedState saved = SaveShared();
+    activeRig = &rig;
+    VT_UpdateMatrices = StandInUpdateMatrices;
+    currentHierarchy = rig.hierarchy;
+    const float h = rig.stage.headingDegrees * kDegreesToRadians;
+    playerPlacement = {-std::sin(h), std::cos(h), rig.stage.x, rig.stage.y, rig.stage.z};
+    EvaluateDressingPose(kDressingTracks[item], t, 1.0f, poseTargets);
+    poseActive.store(true);
+
+    const int result = HookOf_VT_UpdateMatrices(rig.hierarchy);
+    const bool recognised = result == kGameResult && skeletonMap.errorCode == kSkeletonOk;
+
+    out.time = t;
+    out.nodeCount = rig.nodeCount;
+    bool anyChanged = false, allWritten = true;
+    for (int i = 0; i < rig.nodeCount; ++i) {
+        out.bones[i] = ReadRecord(rig.hierarchy, i);
+        if (recognised && poseBuffer.changed[i] != 0) {
+            anyChanged = true;
+            allWritten = allWritten &&
+                         std::memcmp(&out.bones[i], &poseBuffer.posed[i], sizeof(BoneMatrix)) == 0;
+        }
+    }
+    out.changed = recognised && anyChanged;
+    out.written = out.changed && allWritten;
+    std::memcpy(out.parent, skeletonMap.parent, sizeof out.parent);
+    std::memcpy(out.boneIndex, skeletonMap.boneIndex, sizeof out.boneIndex);
+    std::memcpy(out.right, skeletonMap.right, sizeof out.right);
+    std::memcpy(out.forward, skeletonMap.forward, sizeof out.forward);
+    std::memcpy(out.up, skeletonMap.up, sizeof out.up);
+    out.scale = skeletonMap.scale;
+    // Body points read the posed buffer; the arms' own turns do not move them.
+    out.handTarget[0] = HandTargetOf(poseTargets.handA, 0);
+    out.handTarget[1] = HandTargetOf(poseTargets.handB, 1);
+    out.handWeight[0] = poseTargets.handA.weight;
+    out.handWeight[1] = poseTargets.handB.weight;
+    const float lean = std::fabs(poseTargets.body[6]) + std::fabs(poseTargets.body[7]);
+    const float plant = lean / (skeletonMap.scale * 0.04f);
+    out.plantWeight = plant > 1.0f ? 1.0f : plant;
+
+    RestoreShared(saved);
+    return recognised;
+}
+
+// [SECTION] Measures
+float SegmentDistance(Vec3 p, Vec3 a, Vec3 b) {
+    const Vec3 ab = pose::Sub(b, a);
+    const float length2 = pose::Dot(ab, ab);
+    float t = length2 > 1e-12f ? pose::Dot(pose::Sub(p, a), ab) / length2 : 0.0f;
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    return pose::Length(pose::Sub(p, pose::Add(a, pose::Scaled(ab, t))));
+}
+
+namespace {
+
+Vec3 NodePos(const PosedFrame& f, int node) {
+    return pose::Load(f.bones[node].pos);
+}
+
+void KeepLargest(Extreme& e, float value, float time, int side) {
+    if (e.time < 0.0f || value > e.value) e = {value, time, side};
+}
+
+void KeepSmallest(Extreme& e, float value, float time, int side) {
+    if (e.time < 0.0f || value < e.value) e = {value, time, side};
+}
+
+constexpr BoneSlot kHands[2] = {RightHand, LeftHand};
+constexpr BoneSlot kForearms[2] = {RightForearm, LeftForearm};
+constexpr BoneSlot kUpperArms[2] = {RightUpperArm, LeftUpperArm};
+constexpr BoneSlot kFeet[2] = {RightFoot, LeftFoot};
+
+// (b) and (c) on one tick.
+void MeasureTick(const GestureRig& rig, const PosedFrame& f, ItemMeasure& m) {
+    const Vec3 pelvis = NodePos(f, f.boneIndex[Pelvis]);
+    const Vec3 neck = NodePos(f, f.boneIndex[Neck]);
+    for (int side = 0; side < 2; ++side) {
+        KeepSmallest(m.handClearance,
+                     SegmentDistance(NodePos(f, f.boneIndex[kHands[side]]), pelvis, neck) / f.scale,
+                     f.time, side);
+        KeepSmallest(
+            m.forearmClearance,
+            SegmentDistance(NodePos(f, f.boneIndex[kForearms[side]]), pelvis, neck) / f.scale,
+            f.time, side);
+    }
+    if (f.plantWeight >= 1.0f) {
+        ++m.plantedFrames;
+        for (int side = 0; side < 2; ++side) {
+            const int foot = f.boneIndex[kFeet[side]];
+            if (foot < 0) continue;
+            const float d =
+                pose::Length(pose::Sub(NodePos(f, foot), pose::Load(rig.game[foot].pos)));
+            KeepLargest(m.foot, d / f.scale, f.time, side);
+        }
+    }
+}
+
+// (a) on one key, for each hand held at full weight.
+void MeasureKey(const PosedFrame& f, const DressingKey& key, ItemMeasure& m) {
+    for (int side = 0; side < 2; ++side) {
+        const HandKey& hand = side == 0 ? key.handA : key.handB;
+        if (hand.weight != 1.0f) continue;
+        const Vec3 upper = NodePos(f, f.boneIndex[kUpperArms[side]]);
+        const Vec3 forearm = NodePos(f, f.boneIndex[kForearms[side]]);
+        const Vec3 handPos = NodePos(f, f.boneIndex[kHands[side]]);
+        const float reach =
+            pose::Length(pose::Sub(forearm, upper)) + pose::Length(pose::Sub(handPos, forearm));
+        const float distance = pose::Length(pose::Sub(f.handTarget[side], upper));
+        if (distance > reach) {
+            ++m.outOfReachKeys;
+            KeepLargest(m.beyondReach, (distance - reach) / f.scale, f.time, side);
+            continue;
+        }
+        ++m.reachKeys;
+        KeepLargest(m.reach, pose::Length(pose::Sub(handPos, f.handTarget[side])) / f.scale, f.time,
+                    side);
+    }
+}
+
+}  // namespace
+
+ItemMeasure MeasureItem(GestureRig& rig, int item) {
+    ItemMeasure m;
+    m.item = item;
+    if (item < 0 || item >= kWheelItemCount) return m;
+    const DressingTrack& track = kDressingTracks[item];
+    const float endTime = track.keys[track.keyCount - 1].time + kTrackTail;
+    PosedFrame frame;
+
+    // The timeline's clock: the start tick already advances by one step.
+    for (float elapsed = track.keys[0].time + kTickSeconds; elapsed < endTime;
+         elapsed += kTickSeconds) {
+        ++m.frames;
+        if (!PoseFrame(rig, item, elapsed, frame) || (frame.changed && !frame.written)) {
+            ++m.framesDiscarded;
+        }
+        m.scale = frame.scale;
+        MeasureTick(rig, frame, m);
+    }
+    for (int i = 0; i < track.keyCount; ++i) {
+        const DressingKey& key = track.keys[i];
+        if (key.handA.weight != 1.0f && key.handB.weight != 1.0f) continue;
+        PoseFrame(rig, item, key.time, frame);
+        MeasureKey(frame, key, m);
+    }
+    return m;
+}
+
+bool ReachHolds(const ItemMeasure& m) {
+    return m.reach.time < 0.0f || m.reach.value <= kReachTolerance;
+}
+bool ClearanceHolds(const ItemMeasure& m) {
+    return m.handClearance.time >= 0.0f && m.handClearance.value >= kHandClearance;
+}
+bool FeetHold(const ItemMeasure& m) {
+    return m.foot.time < 0.0f || m.foot.value <= kFootTolerance;
+}
+
+// [SECTION] Report
+namespace {
+
+std::string Cell(const Extreme& e) {
+    if (e.time < 0.0f) return "-";
+    char text[48];
+    std::snprintf(text, sizeof text, "%.4f @%.3fs %s", static_cast<double>(e.value),
+                  static_cast<double>(e.time), e.side == 0 ? "R" : "L");
+    return text;
+}
+
+}  // namespace
+
+std::string FormatMeasures(const std::vector<ItemMeasure>& measures) {
+    std::string text;
+    char line[256];
+    std::snprintf(line, sizeof line, "%-6s %6s  %-24s %9s  %-24s %-24s %-24s %7s\n", "item",
+                  "frames", "(a) worst reach", "keys/out", "(b) min hand clearance",
+                  "min forearm clearance", "(c) worst planted foot", "planted");
+    text += line;
+    for (const ItemMeasure& m : measures) {
+        char keys[24];
+        std::snprintf(keys, sizeof keys, "%d/%d", m.reachKeys, m.outOfReachKeys);
+        std::snprintf(line, sizeof line, "%-6s %6d  %-24s %9s  %-24s %-24s %-24s %7d\n",
+                      kWheelItems[m.item].label, m.frames, Cell(m.reach).c_str(), keys,
+                      Cell(m.handClearance).c_str(), Cell(m.forearmClearance).c_str(),
+                      Cell(m.foot).c_str(), m.plantedFrames);
+        text += line;
+        if (m.outOfReachKeys > 0) {
+            std::snprintf(line, sizeof line, "       out of reach by up to %s\n",
+                          Cell(m.beyondReach).c_str());
+            text += line;
+        }
+        if (m.framesDiscarded > 0) {
+            std::snprintf(line, sizeof line, "       %d ticks discarded by the hook\n",
+                          m.framesDiscarded);
+            text += line;
+        }
+    }
+    std::snprintf(line, sizeof line,
+                  "limits (scale units): (a) <= %.2f, (b) >= %.2f, (c) <= %.2f; "
+                  "keys/out: full-weight hand keys within / out of reach\n",
+                  static_cast<double>(kReachTolerance), static_cast<double>(kHandClearance),
+                  static_cast<double>(kFootTolerance));
+    text += line;
+    return text;
+}
+
+}  // namespace gesture
