@@ -1,0 +1,319 @@
+// The bone-matrix hook called directly, with poseTargets set by hand: the lean
+// and leg-planting thresholds, all-or-nothing write-back, the untouched flags and
+// pad words, the skeletons it must leave alone, and the game's result on every path.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "anim/BoneHook.h"
+#include "anim/PoseSolver.h"
+#include "anim/PoseTargets.h"
+#include "skeleton_fixture.h"
+
+namespace {
+
+using pose::Vec3;
+
+constexpr float kPlaceX = 2488.5f, kPlaceY = -1666.25f, kPlaceZ = 13.4f;
+constexpr float kHeading = 37.0f * 3.14159265f / 180.0f;
+
+// The game's side: a skeleton, what its matrix update computes, and its result.
+struct Game {
+    std::vector<fixture::Node> pose;  // the game's matrices, written by every update
+    fixture::Hierarchy hierarchy;
+    int result = 0x5eed;
+};
+Game* theGame = nullptr;
+
+int GameUpdateMatrices(RpHAnimHierarchy* hierarchy) {
+    if (theGame != nullptr && hierarchy == theGame->hierarchy.get()) {
+        for (size_t i = 0; i < theGame->pose.size(); ++i) {
+            const BoneMatrix& m = theGame->pose[i].m;
+            for (int v = 0; v < 12; ++v) {
+                theGame->hierarchy.SetValue(static_cast<int>(i), v, (&m.right[0])[v]);
+            }
+        }
+    }
+    return theGame != nullptr ? theGame->result : -1;
+}
+
+// The ped skeleton `size` times the reference, far from the origin, turned by 37 degrees.
+std::vector<fixture::Node> PlacedSkeleton(float size) {
+    std::vector<fixture::Node> nodes = fixture::LoadPedSkeleton();
+    for (fixture::Node& node : nodes) {
+        for (float& v : node.m.pos) v *= size;
+    }
+    fixture::Place(nodes, kPlaceX, kPlaceY, kPlaceZ, kHeading);
+    return nodes;
+}
+
+class GestureHookTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        savedUpdate = VT_UpdateMatrices;
+        savedPlacement = playerPlacement;
+        SetUpGame(1.0f);
+        VT_UpdateMatrices = GameUpdateMatrices;
+        playerPlacement = {-std::sin(kHeading), std::cos(kHeading), kPlaceX, kPlaceY, kPlaceZ};
+        poseTargets = PoseTargets{};
+        poseActive.store(true);
+    }
+    void TearDown() override {
+        VT_UpdateMatrices = savedUpdate;
+        playerPlacement = savedPlacement;
+        poseTargets = PoseTargets{};
+        poseActive.store(false);
+        currentHierarchy = nullptr;
+        theGame = nullptr;
+    }
+
+    void SetUpGame(float size) {
+        game.pose = PlacedSkeleton(size);
+        game.hierarchy = fixture::BuildHierarchy(game.pose);
+        theGame = &game;
+        currentHierarchy = game.hierarchy.get();
+    }
+
+    int Update() { return HookOf_VT_UpdateMatrices(game.hierarchy.get()); }
+
+    // A node's matrix as the hierarchy holds it now.
+    BoneMatrix Record(int node) {
+        BoneMatrix m;
+        for (int v = 0; v < 12; ++v) {
+            (&m.right[0])[v] = game::ReadField<float>(game.hierarchy.MatrixRecord(node),
+                                                      (v / 3) * 16 + (v % 3) * 4);
+        }
+        return m;
+    }
+    Vec3 Position(int node) { return pose::Load(Record(node).pos); }
+    Vec3 GamePosition(int node) { return pose::Load(game.pose[node].m.pos); }
+    int Node(int32_t id) { return fixture::IndexOf(game.pose, id); }
+
+    // The hierarchy holds exactly the game's matrices.
+    void ExpectGamePose(const char* what) {
+        for (size_t i = 0; i < game.pose.size(); ++i) {
+            const BoneMatrix m = Record(static_cast<int>(i));
+            EXPECT_EQ(std::memcmp(&m, &game.pose[i].m, sizeof m), 0) << what << " node " << i;
+        }
+    }
+    int ChangedNodes() {
+        int changed = 0;
+        for (size_t i = 0; i < game.pose.size(); ++i) changed += poseBuffer.changed[i];
+        return changed;
+    }
+
+    Game game;
+    game::UpdateMatricesFn savedUpdate = nullptr;
+    PlayerPlacement savedPlacement{};
+};
+
+// A hand held at full weight on the neck, in front and to the side.
+HandTarget HoldAtNeck() {
+    const HandKey key{1.0f, 0, {0.12f, 0.1f, 0.05f}, {1.0f, 0.2f, -0.5f}};
+    return HandTarget{key, key, 0.0f, 1.0f};
+}
+
+TEST_F(GestureHookTest, AllZeroTargetsAndTinyLeansWriteNothing) {
+    struct Case {
+        const char* name;
+        float size;
+        float body6;
+        float handWeight;
+    };
+    const Case cases[] = {
+        {"all zero", 1.0f, 0.0f, 0.0f},
+        {"hands at 0.002", 1.0f, 0.0f, 0.002f},
+        // No lean (0.0001 not exceeded), no planting (weight below 0.01 at any scale).
+        {"lean 0.00005, scale 0.31", 0.31f, 0.00005f, 0.0f},
+        {"lean 0.00005, scale 1", 1.0f, 0.00005f, 0.0f},
+        {"lean 0.00005, scale 3", 3.0f, 0.00005f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SetUpGame(c.size);
+        poseTargets = PoseTargets{};
+        poseTargets.body[6] = c.body6;
+        poseTargets.handA = HoldAtNeck();
+        poseTargets.handB = HoldAtNeck();
+        poseTargets.handA.weight = poseTargets.handB.weight = c.handWeight;
+        game.result = 17;
+        EXPECT_EQ(Update(), 17) << c.name;
+        EXPECT_EQ(skeletonMap.errorCode, 0) << c.name;
+        EXPECT_NEAR(skeletonMap.scale, c.size, 1e-4f) << c.name;
+        EXPECT_EQ(ChangedNodes(), 0) << c.name;
+        ExpectGamePose(c.name);
+    }
+}
+
+TEST_F(GestureHookTest, LeanDownFourHundredthsDropsTheHipsAndPlantsTheFeet) {
+    poseTargets.body[7] = 0.04f;
+    EXPECT_EQ(Update(), 0x5eed);
+    const int root = Node(1);
+    const Vec3 drop = pose::Sub(GamePosition(root), Position(root));
+    EXPECT_NEAR(drop.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(drop.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(drop.z, 0.04f, 2e-5f);
+    const Vec3 forward{-std::sin(kHeading), std::cos(kHeading), 0.0f};
+    for (int32_t foot : {43, 53}) {
+        EXPECT_LT(pose::Length(pose::Sub(Position(Node(foot)), GamePosition(Node(foot)))), 0.001f)
+            << foot;
+        // The knee bends forward to let the hips down.
+        const int knee = Node(foot - 1);
+        EXPECT_GT(pose::Dot(pose::Sub(Position(knee), GamePosition(knee)), forward), 0.01f) << foot;
+    }
+}
+
+TEST_F(GestureHookTest, LeanDownTwoThousandthsPlantsOnlyFivePercent) {
+    poseTargets.body[7] = 0.002f;
+    EXPECT_EQ(Update(), 0x5eed);
+    const Vec3 hookFoot[2] = {Position(Node(43)), Position(Node(53))};
+
+    // The same hips moved, then the legs planted by the solver at a chosen weight.
+    auto footAfterPlanting = [&](float weight, int side) {
+        PreparePoseBuffer();
+        const int root = skeletonMap.boneIndex[Root];
+        poseBuffer.posed[root].pos[2] -= 0.002f * skeletonMap.scale;
+        PropagatePose(root);
+        PlantLeg(0, weight);
+        PlantLeg(1, weight);
+        return pose::Load(
+            poseBuffer.posed[skeletonMap.boneIndex[side == 0 ? RightFoot : LeftFoot]].pos);
+    };
+    for (int side = 0; side < 2; ++side) {
+        const Vec3 atFivePercent = footAfterPlanting(0.05f, side);
+        const Vec3 atFull = footAfterPlanting(1.0f, side);
+        const Vec3 unplanted = footAfterPlanting(0.0f, side);
+        EXPECT_LT(pose::Length(pose::Sub(hookFoot[side], atFivePercent)), 1e-5f) << side;
+        EXPECT_GT(pose::Length(pose::Sub(hookFoot[side], atFull)), 0.0015f) << side;
+        EXPECT_GT(pose::Length(pose::Sub(hookFoot[side], unplanted)), 5e-4f) << side;
+    }
+}
+
+// A valid pose: spine bent, both hands at the neck, hips lowered (legs planted).
+PoseTargets ValidPose() {
+    PoseTargets t{};
+    t.body[0] = 8.0f;
+    t.body[3] = 12.0f;
+    t.body[7] = 0.03f;
+    t.handA = HoldAtNeck();
+    t.handB = HoldAtNeck();
+    return t;
+}
+
+TEST_F(GestureHookTest, ANonFiniteMatrixWritesNothingThatUpdate) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        int body;
+        float value;
+    };
+    const Case cases[] = {
+        {"NaN lean back", 6, kNaN},          // the hips and everything on them
+        {"huge lean down", 7, 2e7f},         // positions beyond 1e7
+        {"NaN lower-spine pitch", 0, kNaN},  // the upper body; the planted legs stay valid
+    };
+    for (const Case& c : cases) {
+        poseTargets = ValidPose();
+        game.result = 0x600d;
+        EXPECT_EQ(Update(), 0x600d) << c.name;
+        const BoneMatrix posedNeck = Record(Node(5));
+        EXPECT_NE(std::memcmp(&posedNeck, &game.pose[Node(5)].m, sizeof posedNeck), 0) << c.name;
+
+        poseTargets.body[c.body] = c.value;
+        game.result = 0xbad;
+        EXPECT_EQ(Update(), 0xbad) << c.name;
+        EXPECT_GT(ChangedNodes(), 4) << c.name;
+        ExpectGamePose(c.name);
+    }
+}
+
+// A NaN in a hand key does not reach the game either: the solver takes the
+// undefined direction for straight up, so the update is written, all finite.
+TEST_F(GestureHookTest, ANaNInAHandKeyNeverReachesTheGame) {
+    struct Case {
+        const char* name;
+        void (*spoil)(PoseTargets&);
+    };
+    const Case cases[] = {
+        {"offset of the right hand",
+         [](PoseTargets& t) { t.handA.from.offset[0] = std::numeric_limits<float>::quiet_NaN(); }},
+        {"pole of the left hand's next key",
+         [](PoseTargets& t) {
+             t.handB.to.pole[1] = std::numeric_limits<float>::quiet_NaN();
+             t.handB.blend = 0.5f;
+         }},
+        {"blend of the right hand",
+         [](PoseTargets& t) { t.handA.blend = std::numeric_limits<float>::quiet_NaN(); }},
+    };
+    for (const Case& c : cases) {
+        poseTargets = ValidPose();
+        c.spoil(poseTargets);
+        EXPECT_EQ(Update(), 0x5eed) << c.name;
+        for (size_t i = 0; i < game.pose.size(); ++i) {
+            const BoneMatrix m = Record(static_cast<int>(i));
+            for (int v = 0; v < 12; ++v) {
+                EXPECT_TRUE(std::isfinite((&m.right[0])[v])) << c.name << " node " << i;
+            }
+        }
+    }
+}
+
+TEST_F(GestureHookTest, WritesOnlyTheMatrixRowsOfChangedNodes) {
+    poseTargets.body[3] = 20.0f;
+    poseTargets.handA = HoldAtNeck();
+    EXPECT_EQ(Update(), 0x5eed);
+    int written = 0;
+    for (size_t i = 0; i < game.pose.size(); ++i) {
+        const int node = static_cast<int>(i);
+        for (int word : {12, 28, 44, 60}) {
+            EXPECT_EQ(game::ReadField<uint32_t>(game.hierarchy.MatrixRecord(node), word),
+                      fixture::kPadMarker)
+                << "node " << i << " word " << word;
+        }
+        const BoneMatrix m = Record(node);
+        const bool differs = std::memcmp(&m, &game.pose[i].m, sizeof m) != 0;
+        EXPECT_EQ(differs, poseBuffer.changed[i] != 0) << "node " << i;
+        written += differs ? 1 : 0;
+    }
+    EXPECT_GT(written, 5);
+    // The legs and the left arm were not posed.
+    for (int32_t id : {41, 42, 43, 51, 52, 53, 32, 33, 34})
+        EXPECT_EQ(poseBuffer.changed[Node(id)], 0) << id;
+}
+
+TEST_F(GestureHookTest, OtherSkeletonsAndIdleUpdatesPassThroughWithTheGamesResult) {
+    poseTargets.body[3] = 20.0f;
+    poseTargets.body[7] = 0.05f;
+    poseTargets.handA = HoldAtNeck();
+    poseTargets.handB = HoldAtNeck();
+
+    struct Case {
+        const char* name;
+        bool otherIsCurrent;  // currentHierarchy names another skeleton
+        bool active;
+        bool nullArgument;
+        int nodeCount;  // the hierarchy's node count (7: recognition fails)
+    };
+    const Case cases[] = {
+        {"another skeleton is the player's", true, true, false, 0},
+        {"no animation", false, false, false, 0},
+        {"null skeleton", false, true, true, 0},
+        {"unrecognised skeleton", false, true, false, 7},
+    };
+    int result = 100;
+    for (const Case& c : cases) {
+        SetUpGame(1.0f);
+        fixture::Hierarchy other = fixture::BuildHierarchy(game.pose);
+        if (c.otherIsCurrent) currentHierarchy = other.get();
+        poseActive.store(c.active);
+        if (c.nodeCount > 0) game.hierarchy.nodeCount = c.nodeCount;
+        game.result = ++result;
+        RpHAnimHierarchy* argument = c.nullArgument ? nullptr : game.hierarchy.get();
+        EXPECT_EQ(HookOf_VT_UpdateMatrices(argument), result) << c.name;
+        game.hierarchy.nodeCount = static_cast<int>(game.pose.size());
+        ExpectGamePose(c.name);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The seven dressing gestures, played through the library's timeline and bone
+// hook on the ped skeleton far from the origin: full-weight hands land on their
+// targets, hands keep clear of the spine, planted feet stay where the game put them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "anim/BoneHook.h"
+#include "anim/Dressing.h"
+#include "anim/PoseTargets.h"
+#include "tools/gesture/GestureMeasure.h"
+
+namespace {
+
+using gesture::ItemMeasure;
+using gesture::Stage;
+
+const std::vector<gesture::RestBone>& Rest() {
+    static const std::vector<gesture::RestBone> rest =
+        gesture::LoadRestSkeleton(VESTARO_FIXTURE_DIR "/ped-skeleton.csv");
+    return rest;
+}
+
+TEST(GestureMeasure, SegmentDistance) {
+    struct Case {
+        pose::Vec3 p, a, b;
+        float expected;
+    };
+    const Case cases[] = {
+        {{1, 2, 0}, {0, 0, 0}, {0, 4, 0}, 1.0f},              // beside the middle
+        {{0, -3, 4}, {0, 0, 0}, {0, 4, 0}, 5.0f},             // beyond a: distance to a
+        {{0, 7, 0}, {0, 0, 0}, {0, 4, 0}, 3.0f},              // beyond b: distance to b
+        {{3, 4, 0}, {1, 1, 1}, {1, 1, 1}, std::sqrt(14.0f)},  // a point segment
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(gesture::SegmentDistance(c.p, c.a, c.b), c.expected, 1e-6f);
+    }
+}
+
+// Full-weight hand keys of each track (all within reach) and whether the legs
+// are planted at full weight somewhere in it.
+struct ItemExpectation {
+    int item;
+    int fullWeightHandKeys;
+    bool planted;
+};
+constexpr ItemExpectation kItems[] = {
+    {kItemHat, 18, false},   {kItemMask, 4, false},  {kItemShirt, 14, false},
+    {kItemPants, 10, true},  {kItemShoes, 10, true}, {kItemChain, 10, false},
+    {kItemWatch, 12, false},
+};
+
+TEST(GestureMeasure, EveryGestureReachesClearsTheBodyAndKeepsItsFeet) {
+    ASSERT_FALSE(Rest().empty());
+    const Stage stages[] = {
+        gesture::kFarStage,
+        {-1830.75f, 1204.5f, 31.2f, 211.5f, 1.35f},  // turned the other way, a larger body
+    };
+    for (const Stage& stage : stages) {
+        gesture::GestureRig rig(Rest(), stage);
+        for (const ItemExpectation& e : kItems) {
+            SCOPED_TRACE(testing::Message()
+                         << kWheelItems[e.item].label << " heading " << stage.headingDegrees);
+            const ItemMeasure m = gesture::MeasureItem(rig, e.item);
+            EXPECT_NEAR(m.scale, stage.size, 1e-3f);
+            EXPECT_GT(m.frames, 50);
+            EXPECT_EQ(m.framesDiscarded, 0);
+
+            // (a) every full-weight hand key is within reach and lands on its target.
+            EXPECT_EQ(m.reachKeys, e.fullWeightHandKeys);
+            EXPECT_EQ(m.outOfReachKeys, 0);
+            EXPECT_LE(m.reach.value, gesture::kReachTolerance) << "at " << m.reach.time;
+            // (b) hands never come near the pelvis-neck segment.
+            EXPECT_GE(m.handClearance.value, gesture::kHandClearance)
+                << "at " << m.handClearance.time;
+            // (c) fully planted feet stay on the game's feet.
+            if (e.planted) {
+                EXPECT_GT(m.plantedFrames, 20);
+                EXPECT_LE(m.foot.value, gesture::kFootTolerance) << "at " << m.foot.time;
+            } else {
+                EXPECT_EQ(m.plantedFrames, 0);
+            }
+        }
+    }
+}
+
+TEST(GestureMeasure, PosesThroughTheHookAndPutsTheSharedStateBack) {
+    gesture::GestureRig rig(Rest(), gesture::kFarStage);
+    VT_UpdateMatrices = nullptr;
+    currentHierarchy = nullptr;
+    poseActive.store(false);
+
+    // At the first key every track is at rest: the game's pose, nothing written.
+    gesture::PosedFrame frame;
+    ASSERT_TRUE(gesture::PoseFrame(rig, kItemHat, 0.22f, frame));
+    EXPECT_FALSE(frame.changed);
+    for (int i = 0; i < rig.nodeCount; ++i) {
+        EXPECT_EQ(std::memcmp(&frame.bones[i], &rig.game[i], sizeof(BoneMatrix)), 0) << i;
+    }
+
+    // Hands at the neck: written back, the right hand on its target.
+    ASSERT_TRUE(gesture::PoseFrame(rig, kItemHat, 0.52f, frame));
+    EXPECT_TRUE(frame.written);
+    EXPECT_EQ(frame.handWeight[0], 1.0f);
+    const pose::Vec3 hand = pose::Load(frame.bones[frame.boneIndex[RightHand]].pos);
+    EXPECT_LT(pose::Length(pose::Sub(hand, frame.handTarget[0])), 0.001f);
+
+    EXPECT_EQ(VT_UpdateMatrices, nullptr);
+    EXPECT_EQ(currentHierarchy, nullptr);
+    EXPECT_FALSE(poseActive.load());
+}
+
+}  // namespace
