@@ -115,14 +115,18 @@ void BlendPixel(std::vector<uint8_t>& fb, int width, int x, int y, const uint8_t
     p[3] = 255;
 }
 
-void DrawSegment(std::vector<uint8_t>& fb, int width, int height, float x0, float y0, float x1,
-                 float y1, float radius, const uint8_t rgb[3]) {
-    const int minX = std::max(0, static_cast<int>(std::floor(std::min(x0, x1) - radius - 1)));
+// An anti-aliased segment with round ends, drawn only inside the clip rectangle
+// [clipLeft, clipRight) x [clipTop, clipBottom) of a framebuffer `width` pixels wide.
+void DrawSegment(std::vector<uint8_t>& fb, int width, int clipRight, int clipBottom, int clipLeft,
+                 int clipTop, float x0, float y0, float x1, float y1, float radius,
+                 const uint8_t rgb[3]) {
+    const int minX =
+        std::max(clipLeft, static_cast<int>(std::floor(std::min(x0, x1) - radius - 1)));
     const int maxX =
-        std::min(width - 1, static_cast<int>(std::ceil(std::max(x0, x1) + radius + 1)));
-    const int minY = std::max(0, static_cast<int>(std::floor(std::min(y0, y1) - radius - 1)));
+        std::min(clipRight - 1, static_cast<int>(std::ceil(std::max(x0, x1) + radius + 1)));
+    const int minY = std::max(clipTop, static_cast<int>(std::floor(std::min(y0, y1) - radius - 1)));
     const int maxY =
-        std::min(height - 1, static_cast<int>(std::ceil(std::max(y0, y1) + radius + 1)));
+        std::min(clipBottom - 1, static_cast<int>(std::ceil(std::max(y0, y1) + radius + 1)));
     const float ex = x1 - x0, ey = y1 - y0, len2 = ex * ex + ey * ey;
     for (int y = minY; y <= maxY; ++y) {
         for (int x = minX; x <= maxX; ++x) {
@@ -204,6 +208,116 @@ uint8_t* MutableMatrixRecord(RpHAnimHierarchy* hierarchy, int node) {
     return SkeletonOfHierarchy(hierarchy)->matrices + static_cast<size_t>(node) * kMatrixSize;
 }
 
+namespace {
+
+// [SECTION] Views of the player's skeleton. Each view is a projection along one
+// body axis: from behind (as the game's camera sees the player), from the front
+// and from the body's right side.
+enum class ViewFrom { Behind, Front, Side };
+
+struct SkeletonView {
+    ViewFrom from;
+    float originX, originY;                        // screen position of the ped's placement
+    float unit;                                    // pixels per world unit
+    float lineRadius;                              // bone half-width, pixels
+    int clipLeft, clipTop, clipRight, clipBottom;  // the view's pixels
+};
+
+constexpr uint8_t kTorsoColour[3] = {236, 226, 204};
+constexpr uint8_t kRightLimbColour[3] = {240, 118, 84};
+constexpr uint8_t kLeftLimbColour[3] = {92, 170, 244};
+constexpr uint8_t kJointColour[3] = {60, 56, 70};
+
+// 0 right limb, 1 left limb, -1 torso and head. Which of the arm and leg ID
+// ranges lies on the right is read from the rest pose (x is the body's right).
+int LimbSideOf(int boneId) {
+    static const bool arm22Right = [] {
+        for (const BonePose& bone : RestPose()) {
+            if (bone.boneId == 22) return bone.pos[0] >= 0.0f;
+        }
+        return true;
+    }();
+    static const bool leg41Right = [] {
+        for (const BonePose& bone : RestPose()) {
+            if (bone.boneId == 41) return bone.pos[0] >= 0.0f;
+        }
+        return true;
+    }();
+    if (boneId >= 21 && boneId <= 26) return arm22Right ? 0 : 1;
+    if (boneId >= 31 && boneId <= 36) return arm22Right ? 1 : 0;
+    if (boneId >= 41 && boneId <= 44) return leg41Right ? 0 : 1;
+    if (boneId >= 51 && boneId <= 54) return leg41Right ? 1 : 0;
+    return -1;
+}
+
+// Screen position and depth (larger is farther from the viewer) of a world point.
+void ProjectPoint(const SkeletonView& view, const Placement& placement, const float p[3], float& sx,
+                  float& sy, float& depth) {
+    const float h = placement.headingDegrees * kDegToRad;
+    const float right[2] = {std::cos(h), std::sin(h)};
+    const float forward[2] = {-std::sin(h), std::cos(h)};
+    const float dx = p[0] - placement.x, dy = p[1] - placement.y;
+    const float alongRight = dx * right[0] + dy * right[1];
+    const float alongForward = dx * forward[0] + dy * forward[1];
+    float across = alongRight;
+    depth = alongForward;
+    if (view.from == ViewFrom::Front) {
+        across = -alongRight;
+        depth = -alongForward;
+    } else if (view.from == ViewFrom::Side) {
+        across = alongForward;
+        depth = -alongRight;
+    }
+    sx = view.originX + across * view.unit;
+    sy = view.originY - (p[2] - placement.z) * view.unit;
+}
+
+void DrawSkeletonView(std::vector<uint8_t>& fb, int width, const SkeletonView& view,
+                      const Placement& placement, const std::vector<BonePose>& bones) {
+    struct Segment {
+        float x0, y0, x1, y1, depth;
+        const uint8_t* colour;
+    };
+    std::vector<Segment> segments;
+    for (const BonePose& bone : bones) {
+        if (bone.parentNode < 0) continue;
+        Segment s{};
+        float d0 = 0, d1 = 0;
+        ProjectPoint(view, placement, bones[bone.parentNode].pos, s.x0, s.y0, d0);
+        ProjectPoint(view, placement, bone.pos, s.x1, s.y1, d1);
+        s.depth = 0.5f * (d0 + d1);
+        const int side = LimbSideOf(bone.boneId);
+        s.colour = side == 0 ? kRightLimbColour : side == 1 ? kLeftLimbColour : kTorsoColour;
+        segments.push_back(s);
+    }
+    // Farthest first, so what is nearer the viewer covers it.
+    std::stable_sort(segments.begin(), segments.end(),
+                     [](const Segment& a, const Segment& b) { return a.depth > b.depth; });
+    const int clipWidth = std::min(width, view.clipRight);
+    const int clipHeight = view.clipBottom;
+    for (const Segment& s : segments) {
+        DrawSegment(fb, width, clipWidth, clipHeight, view.clipLeft, view.clipTop, s.x0, s.y0, s.x1,
+                    s.y1, view.lineRadius, s.colour);
+    }
+    for (const BonePose& bone : bones) {
+        float x, y, depth;
+        ProjectPoint(view, placement, bone.pos, x, y, depth);
+        DrawSegment(fb, width, clipWidth, clipHeight, view.clipLeft, view.clipTop, x, y, x, y,
+                    0.55f * view.lineRadius, kJointColour);
+    }
+}
+
+void FillPanel(std::vector<uint8_t>& fb, int width, int left, int top, int right, int bottom,
+               const uint8_t rgb[3], float alpha) {
+    for (int y = std::max(0, top); y < bottom; ++y) {
+        for (int x = std::max(0, left); x < std::min(width, right); ++x) {
+            BlendPixel(fb, width, x, y, rgb, alpha);
+        }
+    }
+}
+
+}  // namespace
+
 void RenderWorldScene(World& world) {
     const int width = ScreenWidth(), height = ScreenHeight();
     std::vector<uint8_t>& fb = world.framebuffer;
@@ -226,33 +340,43 @@ void RenderWorldScene(World& world) {
             p[0] = rgb[0], p[1] = rgb[1], p[2] = rgb[2], p[3] = 255;
         }
     }
-    // The player seen from behind the shoulder: the camera looks along the
-    // player's forward axis; screen x follows the body's right, y the world's up.
     const SimSkeleton& player = world.playerSkeletons[world.activePlayerSkeleton];
     const std::vector<BonePose> bones =
         ReadSkeleton(reinterpret_cast<const RpHAnimHierarchy*>(player.hierarchy));
-    const float h = player.placement.headingDegrees * kDegToRad;
-    const float right[2] = {std::cos(h), std::sin(h)};
-    const float unit = 0.34f * height;
-    const float originX = 0.5f * width, originY = 0.6f * height;
-    auto project = [&](const float* p, float& sx, float& sy) {
-        const float dx = p[0] - player.placement.x, dy = p[1] - player.placement.y;
-        sx = originX + (dx * right[0] + dy * right[1]) * unit;
-        sy = originY - (p[2] - player.placement.z) * unit;
-    };
-    const uint8_t boneColour[3] = {236, 226, 204};
-    const uint8_t jointColour[3] = {60, 56, 70};
-    for (const BonePose& bone : bones) {
-        if (bone.parentNode < 0) continue;
-        float x0, y0, x1, y1;
-        project(bones[bone.parentNode].pos, x0, y0);
-        project(bone.pos, x1, y1);
-        DrawSegment(fb, width, height, x0, y0, x1, y1, 0.011f * height, boneColour);
-    }
-    for (const BonePose& bone : bones) {
-        float x, y;
-        project(bone.pos, x, y);
-        DrawSegment(fb, width, height, x, y, x, y, 0.006f * height, jointColour);
+
+    // The player seen from behind the shoulder: the camera looks along the
+    // player's forward axis; screen x follows the body's right, y the world's up.
+    const float h = static_cast<float>(height);
+    DrawSkeletonView(
+        fb, width,
+        {ViewFrom::Behind, 0.5f * width, 0.6f * h, 0.34f * h, 0.011f * h, 0, 0, width, height},
+        player.placement, bones);
+
+    // Small front and side views in the top right corner, so a reach forward
+    // (hidden from behind) shows.
+    const int panelW = static_cast<int>(0.2f * h), panelH = static_cast<int>(0.3f * h);
+    const int margin = static_cast<int>(0.015f * h);
+    const uint8_t panelColour[3] = {28, 30, 38};
+    const uint8_t groundColour[3] = {110, 116, 126};
+    for (int k = 0; k < 2; ++k) {
+        const int left = width - margin - (2 - k) * panelW - (1 - k) * margin;
+        const int top = margin;
+        FillPanel(fb, width, left, top, left + panelW, top + panelH, panelColour, 0.82f);
+        const float unit = panelH / 2.3f;
+        const float originY = top + 0.47f * panelH;
+        const float groundY = originY + 1.0f * unit;
+        FillPanel(fb, width, left + 4, static_cast<int>(groundY), left + panelW - 4,
+                  static_cast<int>(groundY) + 1, groundColour, 1.0f);
+        const SkeletonView view{k == 0 ? ViewFrom::Front : ViewFrom::Side,
+                                left + (k == 0 ? 0.5f : 0.4f) * panelW,
+                                originY,
+                                unit,
+                                std::max(1.0f, 0.0045f * h),
+                                left,
+                                top,
+                                left + panelW,
+                                top + panelH};
+        DrawSkeletonView(fb, width, view, player.placement, bones);
     }
 }
 
