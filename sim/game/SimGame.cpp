@@ -289,6 +289,7 @@ void ResetWorld() {
     world.failingHooks.clear();
     world.textureFailure = TextureFailure::None;
     world.imageStridePadding = 12;
+    world.pictures = true;
     simUserPause = simCodePause = simCutsceneRunning = 0;
     BuildSkeletons(world);
     // The ped's placement follows the player's skeleton placement.
@@ -418,7 +419,10 @@ void UpdateSkeletons() {
     SimUpdateMatrices(reinterpret_cast<RpHAnimHierarchy*>(world.bystander.hierarchy));
 }
 void RenderScene() {
-    RenderWorldScene(TheWorld());
+    if (TheWorld().pictures) RenderWorldScene(TheWorld());
+}
+void SetPictures(bool on) {
+    TheWorld().pictures = on;
 }
 void DrawHud() {
     TheWorld().hudFrames.fetch_add(1);

@@ -257,6 +257,7 @@ void SimSpriteDraw(CSprite2d* sprite, float left, float top, float width, float 
         if (texture != nullptr && world.liveTextures.count(texture) == 0) ++world.textureErrors;
         return;
     }
+    if (!world.pictures) return;
     const int screenW = sim::ScreenWidth(), screenH = sim::ScreenHeight();
     if (world.framebuffer.size() != static_cast<size_t>(screenW) * screenH * 4) return;
     const int x0 = std::max(0, static_cast<int>(std::floor(left)));

@@ -79,6 +79,7 @@ struct World {
     int texturesCreated = 0;
     int textureErrors = 0;
     std::vector<uint8_t> framebuffer;
+    bool pictures = true;
 };
 
 World& TheWorld();

@@ -19,6 +19,7 @@ class SimTest : public ::testing::Test {
     void SetUp() override {
         sim::ResetWorld();
         sim::ClearLog();
+        sim::SetPictures(false);  // the tests read records, not pictures
     }
     void TearDown() override { mod.reset(); }
 
@@ -26,6 +27,7 @@ class SimTest : public ::testing::Test {
     void Load() {
         mod.reset();  // never two loads of one library instance
         mod = std::make_unique<sim::LoadedMod>();
+        sim::SetPictures(false);
     }
 
     template <typename T>

@@ -109,6 +109,10 @@ const std::vector<uint8_t>& TexturePixels(const RwTexture* texture);  // RGBA, t
 
 // [SECTION] Screen
 const std::vector<uint8_t>& Framebuffer();  // RGBA, ScreenWidth x ScreenHeight
+// Whether the scene and the sprites are drawn into the framebuffer (on after
+// ResetWorld). Draws are recorded either way; tests that never look at the
+// pictures turn this off to save the per-pixel work.
+void SetPictures(bool on);
 
 // [SECTION] Skeletons
 struct BonePose {
