@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "anim/BoneHook.h"
 #include "anim/Dressing.h"
@@ -349,17 +348,20 @@ std::string Cell(const Extreme& e) {
 std::string FormatMeasures(const std::vector<ItemMeasure>& measures) {
     std::string text;
     char line[256];
-    std::snprintf(line, sizeof line, "%-6s %6s  %-24s %9s  %-24s %-24s %-24s %7s\n", "item",
+    std::snprintf(line, sizeof line, "%-6s %6s  %-24s %9s  %-24s %-24s %-24s %7s  %s\n", "item",
                   "frames", "(a) worst reach", "keys/out", "(b) min hand clearance",
-                  "min forearm clearance", "(c) worst planted foot", "planted");
+                  "min forearm clearance", "(c) worst planted foot", "planted", "holds");
     text += line;
     for (const ItemMeasure& m : measures) {
         char keys[24];
         std::snprintf(keys, sizeof keys, "%d/%d", m.reachKeys, m.outOfReachKeys);
-        std::snprintf(line, sizeof line, "%-6s %6d  %-24s %9s  %-24s %-24s %-24s %7d\n",
+        // Each measure that holds shows its letter, each that fails a '!'.
+        const char holds[4] = {ReachHolds(m) ? 'a' : '!', ClearanceHolds(m) ? 'b' : '!',
+                               FeetHold(m) ? 'c' : '!', '\0'};
+        std::snprintf(line, sizeof line, "%-6s %6d  %-24s %9s  %-24s %-24s %-24s %7d  %s\n",
                       kWheelItems[m.item].label, m.frames, Cell(m.reach).c_str(), keys,
                       Cell(m.handClearance).c_str(), Cell(m.forearmClearance).c_str(),
-                      Cell(m.foot).c_str(), m.plantedFrames);
+                      Cell(m.foot).c_str(), m.plantedFrames, holds);
         text += line;
         if (m.outOfReachKeys > 0) {
             std::snprintf(line, sizeof line, "       out of reach by up to %s\n",
