@@ -272,7 +272,7 @@ void ProjectPoint(const SkeletonView& view, const Placement& placement, const fl
     sy = view.originY - (p[2] - placement.z) * view.unit;
 }
 
-void DrawSkeletonView(std::vector<uint8_t>& fb, int width, const SkeletonView& view,
+void DrawSkeletonView(std::vector<uint8_t>& fb, int width, int height, const SkeletonView& view,
                       const Placement& placement, const std::vector<BonePose>& bones) {
     struct Segment {
         float x0, y0, x1, y1, depth;
@@ -293,16 +293,18 @@ void DrawSkeletonView(std::vector<uint8_t>& fb, int width, const SkeletonView& v
     // Farthest first, so what is nearer the viewer covers it.
     std::stable_sort(segments.begin(), segments.end(),
                      [](const Segment& a, const Segment& b) { return a.depth > b.depth; });
-    const int clipWidth = std::min(width, view.clipRight);
-    const int clipHeight = view.clipBottom;
+    // The view's rectangle, kept on the screen (a corner view may not fit).
+    const int clipLeft = std::max(0, view.clipLeft), clipTop = std::max(0, view.clipTop);
+    const int clipRight = std::min(width, view.clipRight);
+    const int clipBottom = std::min(height, view.clipBottom);
     for (const Segment& s : segments) {
-        DrawSegment(fb, width, clipWidth, clipHeight, view.clipLeft, view.clipTop, s.x0, s.y0, s.x1,
-                    s.y1, view.lineRadius, s.colour);
+        DrawSegment(fb, width, clipRight, clipBottom, clipLeft, clipTop, s.x0, s.y0, s.x1, s.y1,
+                    view.lineRadius, s.colour);
     }
     for (const BonePose& bone : bones) {
         float x, y, depth;
         ProjectPoint(view, placement, bone.pos, x, y, depth);
-        DrawSegment(fb, width, clipWidth, clipHeight, view.clipLeft, view.clipTop, x, y, x, y,
+        DrawSegment(fb, width, clipRight, clipBottom, clipLeft, clipTop, x, y, x, y,
                     0.55f * view.lineRadius, kJointColour);
     }
 }
@@ -348,7 +350,7 @@ void RenderWorldScene(World& world) {
     // player's forward axis; screen x follows the body's right, y the world's up.
     const float h = static_cast<float>(height);
     DrawSkeletonView(
-        fb, width,
+        fb, width, height,
         {ViewFrom::Behind, 0.5f * width, 0.6f * h, 0.34f * h, 0.011f * h, 0, 0, width, height},
         player.placement, bones);
 
@@ -376,7 +378,7 @@ void RenderWorldScene(World& world) {
                                 top,
                                 left + panelW,
                                 top + panelH};
-        DrawSkeletonView(fb, width, view, player.placement, bones);
+        DrawSkeletonView(fb, width, height, view, player.placement, bones);
     }
 }
 

@@ -3,6 +3,7 @@
 // bend down, the feet stay where the game put them while the hips are fully
 // lowered, and the skeleton is the game's own again when the gesture is over.
 #include <cmath>
+#include <cstring>
 
 #include "SimTest.h"
 
@@ -68,7 +69,6 @@ class GestureSimTest : public SimTest {
   protected:
     void SetUp() override {
         SimTest::SetUp();
-        sim::SetScreenSize(400, 225);  // small: this test reads skeletons, not pixels
         Load();
         sim::Frames(2);
     }
@@ -134,3 +134,32 @@ TEST_F(GestureSimTest, HandsReachTheGarmentAndPlantedFeetStay) {
 }
 
 }  // namespace
+
+// The screenshots show the pose: the small front and side views in the top right
+// corner change when the body bows, and a screen too narrow for them still draws.
+TEST_F(GestureSimTest, CornerViewsShowTheBowOnAnyScreen) {
+    sim::SetPictures(true);
+    sim::SetScreenSize(150, 600);  // the corner views do not fit across
+    sim::Frames(2);
+    EXPECT_EQ(sim::Framebuffer().size(), 150u * 600u * 4u);
+
+    sim::SetScreenSize(1280, 720);
+    sim::Frames(2);
+    const std::vector<uint8_t> standing = sim::Framebuffer();
+    sim::DoubleTapCentre();
+    sim::Frames(12);
+    sim::Tap(sim::SectorPoint(4));  // SHOES
+    sim::Frame();
+    sim::Tap(sim::WheelCentre());  // the wheel closes, the bow goes on
+    sim::Frames(30);
+    const std::vector<uint8_t>& bowing = sim::Framebuffer();
+    // Above the head of the large view from behind only the corner views are drawn.
+    int changed = 0;
+    for (int y = 0; y < 720 / 3; ++y) {
+        for (int x = 640; x < 1280; ++x) {
+            const size_t i = (static_cast<size_t>(y) * 1280 + x) * 4;
+            changed += std::memcmp(&standing[i], &bowing[i], 3) != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed, 500);
+}
