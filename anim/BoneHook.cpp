@@ -23,7 +23,8 @@ constexpr float kSaneMagnitude = 10000000.0f;
 
 void Lean(float back, float down) {
     const int root = skeletonMap.boneIndex[Root];
-    if (root < 0 || std::fabs(back) + std::fabs(down) <= kLeanThreshold) return;
+    const float lean = std::fabs(back) + std::fabs(down);
+    if (root < 0 || !(lean > kLeanThreshold)) return;  // a NaN lean moves nothing
     BoneMatrix& posed = poseBuffer.posed[root];
     for (int k = 0; k < 3; ++k) {
         posed.pos[k] -= skeletonMap.scale * back * skeletonMap.forward[k] +

@@ -209,7 +209,6 @@ TEST_F(GestureHookTest, ANonFiniteMatrixWritesNothingThatUpdate) {
         float value;
     };
     const Case cases[] = {
-        {"NaN lean back", 6, kNaN},          // the hips and everything on them
         {"huge lean down", 7, 2e7f},         // positions beyond 1e7
         {"NaN lower-spine pitch", 0, kNaN},  // the upper body; the planted legs stay valid
     };
@@ -226,6 +225,22 @@ TEST_F(GestureHookTest, ANonFiniteMatrixWritesNothingThatUpdate) {
         EXPECT_GT(ChangedNodes(), 4) << c.name;
         ExpectGamePose(c.name);
     }
+}
+
+// A lean that is not a number is not above the threshold: the hips stay, the legs
+// are not planted, and the rest of the pose is still written.
+TEST_F(GestureHookTest, ANaNLeanMovesNothingAndTheRestOfThePoseIsWritten) {
+    poseTargets = ValidPose();
+    poseTargets.body[6] = std::numeric_limits<float>::quiet_NaN();
+    game.result = 0x1ea;
+    EXPECT_EQ(Update(), 0x1ea);
+    for (const int32_t id : {1, 41, 42, 43, 51, 52, 53}) {  // root and both legs untouched
+        const BoneMatrix m = Record(Node(id));
+        EXPECT_EQ(std::memcmp(&m, &game.pose[Node(id)].m, sizeof m), 0) << "bone " << id;
+    }
+    const BoneMatrix neck = Record(Node(5));
+    EXPECT_NE(std::memcmp(&neck, &game.pose[Node(5)].m, sizeof neck), 0);
+    for (const float v : neck.pos) EXPECT_TRUE(std::isfinite(v));
 }
 
 // A NaN in a hand key does not reach the game either: the solver takes the
