@@ -94,7 +94,7 @@ namespace {
 void OwnTouchEvent(int kind, int index, int x, int y) {
     sim::World& world = TheWorld();
     std::lock_guard<std::mutex> guard(world.recordMutex);
-    world.touches.push_back({kind, index, x, y});
+    if (world.recording.load()) world.touches.push_back({kind, index, x, y});
 }
 int OwnUpdateMatrices(RpHAnimHierarchy* hierarchy) {
     sim::SimSkeleton* skeleton = sim::SkeletonOfHierarchy(hierarchy);
@@ -141,8 +141,9 @@ void SimSetTextureAndModel(void* desc, uint32_t textureKey, uint32_t modelKey, i
     sim::World& world = TheWorld();
     {
         std::lock_guard<std::mutex> guard(world.recordMutex);
-        world.clothesCalls.push_back({sim::ClothesCall::SetTextureAndModel, desc, textureKey,
-                                      modelKey, slot, false, sim::CurrentTick()});
+        if (world.recording.load())
+            world.clothesCalls.push_back({sim::ClothesCall::SetTextureAndModel, desc, textureKey,
+                                          modelKey, slot, false, sim::CurrentTick()});
     }
     // The game's own slot mapping: texture slot -> model slot.
     static constexpr int kModelSlot[18] = {0,  1,  3,  4,  -1, -1, -1, -1, -1,
@@ -158,8 +159,9 @@ void SimRebuildPlayer(CPed* ped, bool flag) {
     sim::World& world = TheWorld();
     {
         std::lock_guard<std::mutex> guard(world.recordMutex);
-        world.clothesCalls.push_back(
-            {sim::ClothesCall::RebuildPlayer, ped, 0, 0, 0, flag, sim::CurrentTick()});
+        if (world.recording.load())
+            world.clothesCalls.push_back(
+                {sim::ClothesCall::RebuildPlayer, ped, 0, 0, 0, flag, sim::CurrentTick()});
     }
     if (world.rebuildSwapsSkeleton) world.activePlayerSkeleton ^= 1;
 }
@@ -290,6 +292,7 @@ void ResetWorld() {
     world.textureFailure = TextureFailure::None;
     world.imageStridePadding = 12;
     world.pictures = true;
+    world.recording.store(true);
     simUserPause = simCodePause = simCutsceneRunning = 0;
     BuildSkeletons(world);
     // The ped's placement follows the player's skeleton placement.
@@ -461,6 +464,10 @@ std::vector<DrawRecord> DrawsOfLastFrame() {
     }
     return result;
 }
+void SetRecording(bool on) {
+    TheWorld().recording.store(on);
+}
+
 void ClearRecords() {
     World& world = TheWorld();
     std::lock_guard<std::mutex> guard(world.recordMutex);

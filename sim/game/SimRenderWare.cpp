@@ -249,9 +249,10 @@ void SimSpriteDraw(CSprite2d* sprite, float left, float top, float width, float 
     const sim::SimRaster* raster = sim::RasterOfTexture(texture);
     {
         std::lock_guard<std::mutex> guard(world.recordMutex);
-        world.draws.push_back({texture, raster ? raster->width : 0, raster ? raster->height : 0,
-                               left, top, width, height, colour->r, colour->g, colour->b, colour->a,
-                               world.hudFrames.load()});
+        if (world.recording.load())
+            world.draws.push_back({texture, raster ? raster->width : 0, raster ? raster->height : 0,
+                                   left, top, width, height, colour->r, colour->g, colour->b,
+                                   colour->a, world.hudFrames.load()});
     }
     if (raster == nullptr || world.liveTextures.count(texture) == 0 || width <= 0 || height <= 0) {
         if (texture != nullptr && world.liveTextures.count(texture) == 0) ++world.textureErrors;

@@ -66,6 +66,7 @@ struct World {
 
     // Records
     std::mutex recordMutex;  // touches arrive on other threads
+    std::atomic<bool> recording{true};
     std::vector<TouchRecord> touches;
     std::vector<ClothesCall> clothesCalls;
     std::vector<DrawRecord> draws;

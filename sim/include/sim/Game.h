@@ -93,6 +93,9 @@ std::vector<ClothesCall> ClothesCalls();
 std::vector<DrawRecord> Draws();
 std::vector<DrawRecord> DrawsOfLastFrame();
 void ClearRecords();  // touches, clothes calls, draws (not the log)
+// Whether touches, clothing calls and draws are recorded (on after ResetWorld).
+// Off, the game itself allocates nothing per frame.
+void SetRecording(bool on);
 int64_t TicksDone();
 int64_t HudFrames();
 int LiveTextures();
