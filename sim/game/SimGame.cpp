@@ -17,7 +17,7 @@ __attribute__((visibility("default"))) uint8_t simUserPause __asm__("_ZN6CTimer1
 __attribute__((visibility("default"))) uint8_t simCodePause __asm__("_ZN6CTimer11m_CodePauseE") = 0;
 __attribute__((visibility("default")))
 uint8_t simCutsceneRunning __asm__("_ZN12CCutsceneMgr10ms_runningE") = 0;
-__attribute__((visibility("default"))) alignas(16) uint8_t RsGlobal[64] = {};
+alignas(16) __attribute__((visibility("default"))) uint8_t RsGlobal[64] = {};
 }
 
 namespace sim {
