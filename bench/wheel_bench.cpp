@@ -29,7 +29,7 @@ void BM_WedgeTexture1080(benchmark::State& state) {
     Canvas canvas;
     int sector = 0;
     for (auto _ : state) {
-        FillWedge(canvas, 256, geometry, sector, hover);
+        canvas.FillWedge(256, geometry, sector, hover);
         sector = (sector + 1) % 7;
         benchmark::DoNotOptimize(canvas.pixels.data());
     }

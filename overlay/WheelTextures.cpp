@@ -121,9 +121,9 @@ void BuildRingTexture(Canvas& canvas, int32_t n, float outerRadius, float innerR
     }
 }
 
-void FillWedge(Canvas& canvas, int32_t n, const WedgeGeometry& geometry, int32_t k,
-               const CanvasColor& colour) {
-    canvas.Reset(n, n);
+void Canvas::FillWedge(int32_t n, const WedgeGeometry& geometry, int32_t k,
+                       const CanvasColor& colour) {
+    Reset(n, n);
     const float step = kTwoPi / static_cast<float>(geometry.sectorCount);
     const float a0 = step * static_cast<float>(k);
     const float a1 = step + a0;
@@ -142,7 +142,7 @@ void FillWedge(Canvas& canvas, int32_t n, const WedgeGeometry& geometry, int32_t
             const float o = Clamp((geometry.outerRadius - geometry.rimWidth) - d + 0.5f);
             const float q = Clamp(d - geometry.innerRadius + 0.5f);
             const float c = e * q * o;
-            if (c > 0.0f) canvas.Blend(j, i, colour, c);
+            if (c > 0.0f) Blend(j, i, colour, c);
         }
     }
 }
@@ -167,9 +167,9 @@ bool BuildWheelTextures(int width, int height, const OverlayLayout& layout) {
     const WedgeGeometry wedge{layout.outerRadius / 2.0f, layout.innerRadius / 2.0f,
                               layout.rimWidth / 2.0f, lineWidth / 2.0f, kWheelItemCount};
     for (int32_t k = 0; k < kWheelItemCount; ++k) {
-        FillWedge(canvas, t.wedgeSize, wedge, k, kHoverColour);
+        canvas.FillWedge(t.wedgeSize, wedge, k, kHoverColour);
         t.hoverWedges[k] = canvas.ToTexture();
-        FillWedge(canvas, t.wedgeSize, wedge, k, kStateColour);
+        canvas.FillWedge(t.wedgeSize, wedge, k, kStateColour);
         t.stateWedges[k] = canvas.ToTexture();
     }
 

@@ -93,7 +93,6 @@ struct WedgeGeometry {
     int32_t sectorCount;  // equal sectors of the full circle
 };
 
-// Resets the canvas to n x n transparent pixels and fills sector k's wedge, the
-// angles [k step, (k + 1) step), anti-aliased on its sides and outer edge.
-void FillWedge(Canvas& canvas, int32_t n, const WedgeGeometry& geometry, int32_t k,
-               const CanvasColor& colour);
+// Canvas::FillWedge (declared with the canvas) resets the canvas to n x n
+// transparent pixels and fills sector k's wedge, the angles [k step, (k + 1) step),
+// anti-aliased on its sides and outer edge.

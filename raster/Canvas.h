@@ -7,7 +7,8 @@
 //
 // [SECTION] Canvas          buffer, Reset, Blend, ToTexture        (Canvas.cpp)
 // [SECTION] Rasterisers     FillPolygon, StrokePolyline            (Rasterize.cpp)
-// [SECTION] Pictures        RenderIcon (Icons.cpp), RenderLabel (Label.cpp)
+// [SECTION] Pictures        RenderIcon (Icons.cpp), RenderLabel (Label.cpp),
+//                           FillWedge (overlay/WheelTextures.cpp)
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,8 @@
 
 #include "platform/Game.h"
 #include "raster/Path.h"
+
+struct WedgeGeometry;  // the wheel's sector geometry (overlay/WheelTextures.h)
 
 // Colour of every drawing operation: r, g, b in byte scale 0..255, a the opacity 0..1.
 struct CanvasColor {
@@ -60,4 +63,6 @@ struct Canvas {
     void RenderIcon(int32_t a, int32_t b, int32_t item, int32_t variant);
     // `text` centred in a w x h canvas, capital height `size` pixels.
     void RenderLabel(int32_t w, int32_t h, const char* text, float size);
+    // Resets to n x n and fills sector k's wedge of the wheel (overlay/WheelTextures.cpp).
+    void FillWedge(int32_t n, const WedgeGeometry& geometry, int32_t k, const CanvasColor& colour);
 };

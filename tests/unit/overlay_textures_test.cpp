@@ -155,7 +155,7 @@ TEST(Wedge, PixelExactlyOnABoundaryBelongsToTheLaterSector) {
     for (const auto& c : cases) {
         canvas.Reset(3, 5);  // FillWedge sizes and clears the canvas itself
         canvas.Blend(1, 1, kOpaqueRed, 1);
-        FillWedge(canvas, kWedgeSide, {30.0f, 5.0f, 2.0f, c.gap, 8}, c.sector, kOpaqueRed);
+        canvas.FillWedge(kWedgeSide, {30.0f, 5.0f, 2.0f, c.gap, 8}, c.sector, kOpaqueRed);
         ASSERT_EQ(canvas.width, kWedgeSide);
         ASSERT_EQ(canvas.height, kWedgeSide);
         EXPECT_EQ(PixelAt(canvas, kOnBoundary.column, kOnBoundary.row)[3], c.boundaryAlpha)
@@ -173,7 +173,7 @@ TEST(Wedge, StaysInsideItsSectorAndOffTheRim) {
                               layout.separatorWidth / 2, 7};
     Canvas canvas;
     for (int k = 0; k < 7; ++k) {
-        FillWedge(canvas, n, wedge, k, kOpaqueRed);
+        canvas.FillWedge(n, wedge, k, kOpaqueRed);
         int covered = 0, strays = 0;
         for (int row = 0; row < n; ++row) {
             for (int column = 0; column < n; ++column) {
