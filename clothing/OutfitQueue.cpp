@@ -15,7 +15,7 @@ namespace {
 
 constexpr uint32_t kItemBits = (1u << kWheelItemCount) - 1;
 
-struct PlayerState {
+struct Eligibility {
     CPed* ped;       // null when the player is not present
     bool present;    // a ped with player data, a clothes descriptor and model 0
     bool inVehicle;  // read only when present
@@ -24,8 +24,9 @@ struct PlayerState {
     bool eligible;  // present and free to use the wheel
 };
 
-PlayerState ReadPlayerState() {
-    PlayerState state{};
+// Computed once at the start of each tick.
+Eligibility PlayerEligible() {
+    Eligibility state{};
     CPed* ped = game::fn.findPlayerPed != nullptr ? game::fn.findPlayerPed(-1) : nullptr;
     state.present =
         ped != nullptr && game::PedClothesDesc(ped) != nullptr && game::PedModelIndex(ped) == 0;
@@ -86,7 +87,7 @@ int32_t DequeueItem(ToggleQueue& queue) {
 }
 
 void OnGameProcess() {
-    const PlayerState player = ReadPlayerState();
+    const Eligibility player = PlayerEligible();
 
     if (wheelInput.openRequested.exchange(false)) {
         if (wheelInput.isOpen.load()) {
