@@ -4,7 +4,8 @@
 
 #include "platform/Clock.h"
 
-WheelInputState wheelInput;
+// Constant-initialised: the touch hook may run before any dynamic initialiser would.
+constinit WheelInputState wheelInput;
 
 extern "C" {
 __attribute__((visibility("default"))) game::TouchEventFn VT_AND_TouchEvent = nullptr;
