@@ -72,6 +72,7 @@ void ResetRenderWare(World& world) {
         std::free(const_cast<void*>(image));
     }
     world.liveTextures.clear();
+    world.textureOrder.clear();
     world.liveImages.clear();
     world.liveRasters.clear();
     world.texturesCreated = 0;
@@ -81,6 +82,13 @@ void ResetRenderWare(World& world) {
 
 int LiveTextures() {
     return static_cast<int>(TheWorld().liveTextures.size());
+}
+std::vector<const RwTexture*> LiveTexturesInCreationOrder() {
+    std::vector<const RwTexture*> textures;
+    for (const void* texture : TheWorld().textureOrder) {
+        textures.push_back(static_cast<const RwTexture*>(texture));
+    }
+    return textures;
 }
 int TexturesCreated() {
     return TheWorld().texturesCreated;
@@ -221,6 +229,7 @@ RwTexture* SimRwTextureCreate(RwRaster* raster) {
     sim::Put<void*>(texture, sim::kTextureRaster, raster);
     world.liveRasters.erase(raster);  // owned by the texture from now on
     world.liveTextures.insert(texture);
+    world.textureOrder.push_back(texture);
     ++world.texturesCreated;
     return reinterpret_cast<RwTexture*>(texture);
 }
@@ -231,6 +240,7 @@ int SimRwTextureDestroy(RwTexture* texture) {
         ++world.textureErrors;
         return 0;
     }
+    std::erase(world.textureOrder, static_cast<const void*>(texture));
     void* raster = sim::Get<void*>(texture, sim::kTextureRaster);
     auto it = sim::Rasters().find(raster);
     if (it != sim::Rasters().end()) {

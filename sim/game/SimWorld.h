@@ -75,6 +75,7 @@ struct World {
 
     // RenderWare
     std::set<const void*> liveTextures;
+    std::vector<const void*> textureOrder;  // live textures, oldest first
     std::set<const void*> liveImages;
     std::set<const void*> liveRasters;
     int texturesCreated = 0;

@@ -1,5 +1,6 @@
 // The overlay in the simulated game: fade, gates, texture builds and their
 // failures, rebuilds on a size change, and release at the renderer's shutdown.
+#include <algorithm>
 #include <bit>
 
 #include "SimTest.h"
@@ -124,6 +125,25 @@ TEST_F(OverlayTest, ScreenBelowOneHundredPixelsDrawsNothingAndPublishesNoGeometr
     }
 }
 
+// [SECTION] Camera hold
+
+TEST_F(OverlayTest, TheHudFrameHoldsTheCameraOnlyWhileTheWheelIsOpen) {
+    Load();
+    OpenWheel();
+    sim::SetCameraStick(300, -200);
+    sim::DrawHud();  // no tick in between: the HUD frame holds the camera by itself
+    EXPECT_EQ(sim::CameraStickWord(), 0u);
+    EXPECT_EQ(sim::PreviousCameraStickWord(), 0u);
+
+    sim::Tap(sim::WheelCentre());  // closed: the wheel fades out
+    sim::SetCameraStick(300, -200);
+    sim::AdvanceMs(16);
+    sim::DrawHud();
+    EXPECT_FALSE(sim::DrawsOfLastFrame().empty()) << "still fading out";
+    EXPECT_NE(sim::CameraStickWord(), 0u);
+    EXPECT_NE(sim::PreviousCameraStickWord(), 0u);
+}
+
 // [SECTION] Texture builds
 
 TEST_F(OverlayTest, FailedBuildLogsEachFrameDrawsNothingAndRecoversByItself) {
@@ -207,6 +227,76 @@ TEST_F(OverlayTest, ShutdownReleasesEveryTextureOnceAndTheNextFrameRebuilds) {
     sim::ShutdownRenderWare();
     EXPECT_EQ(sim::LiveTextures(), 0);
     ExpectNoTextureLeaks();
+}
+
+// [SECTION] Band widths in the textures
+
+// Pixel (column, row) of a texture, RGBA.
+const uint8_t* TexturePixel(const RwTexture* texture, int column, int row) {
+    return &sim::TexturePixels(texture)[(static_cast<size_t>(row) * sim::TextureWidth(texture) +
+                                         static_cast<size_t>(column)) *
+                                        4];
+}
+
+// Pixel centres k + 0.5 (k = 0, 1, ...) lying at most `limit` from a line.
+int CentresWithin(double limit) {
+    int count = 0;
+    while (count + 0.5 <= limit) ++count;
+    return count;
+}
+
+TEST_F(OverlayTest, SeparatorGapAndDiscEdgeHaveTheirWidths) {
+    for (int height : {360, 1080, 2160}) {
+        SCOPED_TRACE(testing::Message() << "screen height " << height);
+        sim::ResetWorld();
+        sim::SetScreenSize(2 * height, height);
+        Load();
+        OpenWheel();
+        const std::vector<const RwTexture*> textures = sim::LiveTexturesInCreationOrder();
+        ASSERT_EQ(textures.size(), static_cast<size_t>(kTextures));
+        const double h = height;
+        const double outer = 0.232 * h, inner = 0.118 * h, rim = 0.0115 * h;
+        const double line = std::max(0.0066 * h, 2.0);
+
+        // Ring: the separator straight up is clear over the line width, centred on the ray.
+        const RwTexture* ring = textures[0];
+        const int n = sim::TextureWidth(ring);
+        const int midRow = n / 2 - static_cast<int>((inner + outer - rim) / 2);
+        int clearRight = 0, clearLeft = 0;
+        while (TexturePixel(ring, n / 2 + clearRight, midRow)[3] == 0) ++clearRight;
+        while (TexturePixel(ring, n / 2 - 1 - clearLeft, midRow)[3] == 0) ++clearLeft;
+        EXPECT_EQ(clearRight, CentresWithin(line / 2 - 0.5)) << "separator, right half";
+        EXPECT_EQ(clearLeft, CentresWithin(line / 2 - 0.5)) << "separator, left half";
+
+        // Wedges: sector 0 starts half the gap right of the ray, sector 6 ends half the
+        // gap left of it (wedges are drawn at half resolution, every length halved).
+        const RwTexture* firstWedge = textures[1];
+        const RwTexture* lastWedge = textures[13];
+        const int m = sim::TextureWidth(firstWedge);
+        const int wedgeRow = m / 2 - static_cast<int>((inner + outer - rim) / 4);
+        int rightGap = 0, leftGap = 0;
+        while (TexturePixel(firstWedge, m / 2 + rightGap, wedgeRow)[3] == 0) ++rightGap;
+        while (TexturePixel(lastWedge, m / 2 - 1 - leftGap, wedgeRow)[3] == 0) ++leftGap;
+        const int halfGap = CentresWithin(line / 4 - 0.5);
+        EXPECT_EQ(rightGap, halfGap) << "gap right of the ray";
+        EXPECT_EQ(leftGap, halfGap) << "gap left of the ray";
+
+        // Centre disc: pure disc colour out to r - 0.5, one pixel of blend into the ring.
+        int disc = 0, edge = 0;
+        for (int row = n / 2; row < n; ++row) {
+            const uint8_t* px = TexturePixel(ring, n / 2, row);
+            if (px[0] == 255 && px[3] == 26) {
+                ++disc;
+            } else if (px[0] == 0 && px[3] == 87) {
+                break;  // the ring's body
+            } else {
+                ++edge;
+            }
+        }
+        EXPECT_EQ(disc, static_cast<int>(inner)) << "disc radius";
+        EXPECT_EQ(edge, 1) << "disc edge";
+        mod.reset();
+    }
 }
 
 // [SECTION] What the wheel shows

@@ -220,30 +220,35 @@ class RasterToTexture : public ::testing::Test {
 
 TEST_F(RasterToTexture, CopiesRowsAtTheImageStrideAndSetsLinearClamp) {
     const std::vector<uint8_t> before = canvas_.pixels;
-    RwTexture* texture = canvas_.ToTexture();
-    ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(canvas_.pixels, before);
-    EXPECT_EQ(rw_.lastImageArgs[0], 3);
-    EXPECT_EQ(rw_.lastImageArgs[1], 4);
-    EXPECT_EQ(rw_.lastImageArgs[2], 32);
-    EXPECT_EQ(rw_.imagesCreated, 1);
-    EXPECT_EQ(rw_.imagesDestroyed, 1);
-    EXPECT_EQ(rw_.setFromImage, 1);
+    for (int padding : {12, 0}) {  // padded rows, and rows exactly width x 4 bytes
+        SCOPED_TRACE(testing::Message() << "row padding " << padding);
+        rw_.extraStride = padding;
+        rw_.textures.clear();
+        RwTexture* texture = canvas_.ToTexture();
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(canvas_.pixels, before);
+        EXPECT_EQ(rw_.lastImageArgs[0], 3);
+        EXPECT_EQ(rw_.lastImageArgs[1], 4);
+        EXPECT_EQ(rw_.lastImageArgs[2], 32);
+        EXPECT_EQ(rw_.imagesDestroyed, rw_.imagesCreated);
 
-    const FakeTexture& made = rw_.textures.front();
-    EXPECT_EQ(game::ReadField<uint32_t>(made.record, game::kLayout.textureFilterAddressing),
-              0x3302u);
-    const FakeRaster& raster = *made.raster;
-    EXPECT_EQ(raster.width, 3);
-    EXPECT_EQ(raster.height, 4);
-    EXPECT_EQ(raster.depth, 32);
-    EXPECT_EQ(raster.flags, 0x504);
-    ASSERT_EQ(raster.stride, 3 * 4 + 12);
-    for (int y = 0; y < 4; ++y) {
-        const uint8_t* row = raster.copied.data() + y * raster.stride;
-        EXPECT_EQ(std::memcmp(row, before.data() + y * 12, 12), 0) << "row " << y;
-        for (int pad = 12; pad < raster.stride; ++pad) EXPECT_EQ(row[pad], 0xcd) << "row " << y;
+        const FakeTexture& made = rw_.textures.front();
+        EXPECT_EQ(game::ReadField<uint32_t>(made.record, game::kLayout.textureFilterAddressing),
+                  0x3302u);
+        const FakeRaster& raster = *made.raster;
+        EXPECT_EQ(raster.width, 3);
+        EXPECT_EQ(raster.height, 4);
+        EXPECT_EQ(raster.depth, 32);
+        EXPECT_EQ(raster.flags, 0x504);
+        ASSERT_EQ(raster.stride, 3 * 4 + padding);
+        for (int y = 0; y < 4; ++y) {
+            const uint8_t* row = raster.copied.data() + y * raster.stride;
+            EXPECT_EQ(std::memcmp(row, before.data() + y * 12, 12), 0) << "row " << y;
+            for (int pad = 12; pad < raster.stride; ++pad) EXPECT_EQ(row[pad], 0xcd) << "row " << y;
+        }
     }
+    EXPECT_EQ(rw_.imagesCreated, 2);
+    EXPECT_EQ(rw_.setFromImage, 2);
 }
 
 TEST_F(RasterToTexture, EveryFailureGivesNullAndDestroysTheImage) {

@@ -99,6 +99,7 @@ void SetRecording(bool on);
 int64_t TicksDone();
 int64_t HudFrames();
 int LiveTextures();
+std::vector<const RwTexture*> LiveTexturesInCreationOrder();  // oldest first
 int TexturesCreated();
 int TextureErrors();  // destroys of a texture that is not alive (double destroy)
 int LiveImages();
