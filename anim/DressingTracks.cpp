@@ -9,7 +9,11 @@
 // keep them a little in front of and beside the body, so the arms go round it;
 // poles keep the elbows outward and down.
 // Every target held at full weight lies within the arm's reach at its key, so
-// the hand lands on it (vestaro-gesture measures this, tools/gesture).
+// the hand lands on it. Each key stops the hands (the timeline eases in and out
+// of every key), so the distance between two keys sets the speed between them:
+// no hand or elbow moves more than 0.1 in a tick at 60 ticks per second, and the
+// forearms and hands stay 0.1 clear of the spine (vestaro-gesture measures all
+// of this, tools/gesture).
 #include "anim/Dressing.h"
 
 namespace {
@@ -54,14 +58,14 @@ constexpr DressingKey kHatKeys[] = {
 // nods into it.
 constexpr DressingKey kMaskKeys[] = {
     {0.100f, {0, 0, 0,  0, 0, 0, 0, 0}, R, R},
-    {0.185f, {0, 0, 0,  0, 0, 0, 0, 0}, R, H(0.35f, kPelvis, 0.17f, 0.18f, -0.04f, 0.7f, -0.1f, -1.0f)},
-    {0.270f, {0, 0, 0,  2, 0, 0, 0, 0}, R, H(0.9f, kChest, 0.13f, 0.22f, 0.02f, 0.8f, 0.0f, -0.9f)},
+    {0.180f, {0, 0, 0,  0, 0, 0, 0, 0}, R, H(0.35f, kPelvis, 0.17f, 0.22f, 0.26f, 0.7f, -0.1f, -1.0f)},
+    {0.270f, {0, 0, 0,  2, 0, 0, 0, 0}, R, H(0.9f, kChest, 0.12f, 0.22f, -0.03f, 0.8f, 0.0f, -0.9f)},
     {0.360f, {0, 0, 0,  5, 0, 0, 0, 0}, R, H(1.0f, kNeck, 0.07f, 0.20f, 0.04f, 0.7f, 0.2f, -0.8f)},
     {0.500f, {0, 0, 0, 10, 0, 0, 0, 0}, R, H(1.0f, kNeck, 0.02f, 0.16f, 0.10f, 0.6f, 0.3f, -0.8f)},
     {0.650f, {0, 0, 0,  8, 0, 0, 0, 0}, R, H(1.0f, kNeck, 0.01f, 0.15f, 0.11f, 0.6f, 0.3f, -0.8f)},
     {0.800f, {0, 0, 0,  4, 0, 0, 0, 0}, R, H(1.0f, kNeck, 0.06f, 0.19f, 0.05f, 0.7f, 0.2f, -0.8f)},
-    {0.900f, {0, 0, 0,  1, 0, 0, 0, 0}, R, H(0.8f, kSpine, 0.15f, 0.20f, -0.08f, 0.8f, 0.0f, -0.8f)},
-    {1.000f, {0, 0, 0,  0, 0, 0, 0, 0}, R, H(0.4f, kPelvis, 0.10f, 0.12f, -0.14f, 0.6f, -0.2f, -1.0f)},
+    {0.920f, {0, 0, 0,  1, 0, 0, 0, 0}, R, H(0.8f, kSpine, 0.13f, 0.20f, 0.14f, 0.8f, 0.0f, -0.8f)},
+    {1.020f, {0, 0, 0,  0, 0, 0, 0, 0}, R, H(0.4f, kPelvis, 0.14f, 0.18f, 0.10f, 0.6f, -0.2f, -1.0f)},
     {1.120f, {0, 0, 0,  0, 0, 0, 0, 0}, R, R},
 };
 
