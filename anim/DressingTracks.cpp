@@ -69,17 +69,18 @@ constexpr DressingKey kMaskKeys[] = {
     {1.120f, {0, 0, 0,  0, 0, 0, 0, 0}, R, R},
 };
 
-// Both hands take the hem at the belly and pull it up the front; the left hand
-// smooths it down again while the right still holds it.
+// Both hands take the hem at the belly and pull it up the front of the torso to
+// the chest, elbows lifting out to the sides; the left hand smooths it down
+// again while the right, a little higher, still holds it.
 constexpr DressingKey kShirtKeys[] = {
     {0.22f, {0, 0, 0, 0, 0, 0, 0, 0}, R, R},
     {0.32f, {0, 0, 0, 0, 0, 0, 0, 0}, H(0.5f, kPelvis, 0.17f, 0.18f, -0.02f, 0.7f, -0.1f, -1.0f), H(0.5f, kPelvis, 0.17f, 0.18f, -0.02f, 0.7f, -0.1f, -1.0f)},
-    {0.41f, {1, 0, 0, 0, 0, 0, 0, 0}, H(1.0f, kPelvis, 0.13f, 0.20f, 0.02f, 0.8f, 0.0f, -0.8f),   H(1.0f, kPelvis, 0.13f, 0.20f, 0.02f, 0.8f, 0.0f, -0.8f)},
-    {0.50f, {2, 0, 0, 1, 0, 0, 0, 0}, H(1.0f, kSpine, 0.12f, 0.20f, -0.04f, 0.9f, 0.1f, -0.6f),   H(1.0f, kSpine, 0.12f, 0.20f, -0.04f, 0.9f, 0.1f, -0.6f)},
-    {0.63f, {3, 0, 0, 2, 0, 0, 0, 0}, H(1.0f, kSpine, 0.12f, 0.20f, 0.08f, 0.9f, 0.1f, -0.7f),    H(1.0f, kSpine, 0.12f, 0.20f, 0.08f, 0.9f, 0.1f, -0.7f)},
-    {0.75f, {3, 0, 0, 3, 0, 0, 0, 0}, H(1.0f, kSpine, 0.11f, 0.18f, 0.18f, 0.9f, 0.1f, -0.6f),    H(1.0f, kSpine, 0.11f, 0.18f, 0.18f, 0.9f, 0.1f, -0.6f)},
-    {0.86f, {2, 0, 0, 3, 0, 0, 0, 0}, H(1.0f, kSpine, 0.12f, 0.20f, 0.10f, 0.9f, 0.1f, -0.7f),    H(1.0f, kPelvis, 0.14f, 0.20f, 0.20f, 0.9f, 0.1f, -0.6f)},
-    {1.05f, {1, 0, 0, 2, 0, 0, 0, 0}, H(1.0f, kSpine, 0.13f, 0.20f, 0.00f, 0.9f, 0.1f, -0.6f),    H(1.0f, kPelvis, 0.15f, 0.20f, 0.10f, 0.9f, 0.0f, -0.7f)},
+    {0.41f, {1, 0, 0, 0, 0, 0, 0, 0}, H(1.0f, kPelvis, 0.13f, 0.19f, -0.02f, 0.8f, 0.0f, -0.8f),  H(1.0f, kPelvis, 0.13f, 0.19f, -0.02f, 0.8f, 0.0f, -0.8f)},
+    {0.50f, {2, 0, 0, 1, 0, 0, 0, 0}, H(1.0f, kSpine, 0.12f, 0.19f, 0.02f, 0.9f, 0.1f, -0.6f),    H(1.0f, kSpine, 0.12f, 0.19f, 0.02f, 0.9f, 0.1f, -0.6f)},
+    {0.63f, {3, 0, 0, 2, 0, 0, 0, 0}, H(1.0f, kSpine, 0.12f, 0.18f, 0.16f, 0.9f, 0.1f, -0.6f),    H(1.0f, kSpine, 0.12f, 0.18f, 0.16f, 0.9f, 0.1f, -0.6f)},
+    {0.75f, {3, 0, 0, 3, 0, 0, 0, 0}, H(1.0f, kSpine, 0.11f, 0.17f, 0.30f, 1.0f, 0.1f, -0.4f),    H(1.0f, kSpine, 0.11f, 0.17f, 0.30f, 1.0f, 0.1f, -0.4f)},
+    {0.86f, {2, 0, 0, 3, 0, 0, 0, 0}, H(1.0f, kSpine, 0.11f, 0.17f, 0.26f, 1.0f, 0.1f, -0.5f),    H(1.0f, kPelvis, 0.14f, 0.19f, 0.22f, 0.9f, 0.1f, -0.6f)},
+    {1.05f, {1, 0, 0, 2, 0, 0, 0, 0}, H(1.0f, kSpine, 0.12f, 0.19f, 0.10f, 0.9f, 0.1f, -0.6f),    H(1.0f, kPelvis, 0.15f, 0.20f, 0.10f, 0.9f, 0.0f, -0.7f)},
     {1.25f, {0, 0, 0, 1, 0, 0, 0, 0}, H(1.0f, kSpine, 0.14f, 0.20f, -0.06f, 0.9f, 0.0f, -0.7f),   H(1.0f, kPelvis, 0.16f, 0.19f, 0.02f, 0.8f, 0.0f, -0.8f)},
     {1.36f, {0, 0, 0, 0, 0, 0, 0, 0}, H(0.7f, kPelvis, 0.16f, 0.17f, -0.04f, 0.7f, -0.1f, -1.0f), H(0.7f, kPelvis, 0.16f, 0.17f, -0.04f, 0.7f, -0.1f, -1.0f)},
     {1.48f, {0, 0, 0, 0, 0, 0, 0, 0}, H(0.25f, kHip, 0.07f, 0.10f, -0.14f, 0.6f, -0.2f, -1.0f),   H(0.25f, kHip, 0.07f, 0.10f, -0.14f, 0.6f, -0.2f, -1.0f)},
