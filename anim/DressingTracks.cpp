@@ -87,17 +87,19 @@ constexpr DressingKey kShirtKeys[] = {
     {1.62f, {0, 0, 0, 0, 0, 0, 0, 0}, R, R},
 };
 
-// Both hands take the waistband at the hips and push it down the thighs while
-// the body bends and sits back, then pull it up again.
+// Both hands take the waistband at the hips and push it down the front of the
+// thighs while the body bows and sits back, then pull it up again. The targets
+// follow the thigh as the planted legs bend: at the deepest bow the hands are
+// as far down as the arms reach, about a third of the way to the knees.
 constexpr DressingKey kPantsKeys[] = {
     {0.40f, { 0, 0, 0,  0, 0, 0, 0,     0},     R, R},
     {0.50f, { 2, 0, 0,  0, 0, 0, 0,     0},     H(0.4f, kHip, 0.06f, 0.08f, -0.16f, 0.6f, -0.2f, -1.0f),  H(0.4f, kHip, 0.06f, 0.08f, -0.16f, 0.6f, -0.2f, -1.0f)},
     {0.61f, { 8, 0, 0,  2, 0, 0, 0.02f, 0.01f}, H(0.7f, kHip, 0.07f, 0.09f, -0.04f, 0.7f, -0.1f, -1.0f),  H(0.7f, kHip, 0.07f, 0.09f, -0.04f, 0.7f, -0.1f, -1.0f)},
-    {0.72f, {18, 0, 0,  4, 0, 0, 0.04f, 0.02f}, H(1.0f, kHip, 0.07f, 0.10f, 0.04f, 0.8f, -0.1f, -0.9f),   H(1.0f, kHip, 0.07f, 0.10f, 0.04f, 0.8f, -0.1f, -0.9f)},
-    {0.86f, {38, 0, 0,  8, 0, 0, 0.09f, 0.04f}, H(1.0f, kHip, 0.08f, 0.13f, -0.06f, 0.8f, 0.0f, -0.8f),   H(1.0f, kHip, 0.08f, 0.13f, -0.06f, 0.8f, 0.0f, -0.8f)},
-    {1.00f, {56, 0, 0, 10, 0, 0, 0.12f, 0.05f}, H(1.0f, kHip, 0.09f, 0.18f, -0.13f, 0.7f, 0.1f, -0.7f),   H(1.0f, kHip, 0.09f, 0.18f, -0.13f, 0.7f, 0.1f, -0.7f)},
-    {1.22f, {36, 0, 0,  8, 0, 0, 0.09f, 0.04f}, H(1.0f, kHip, 0.08f, 0.13f, -0.05f, 0.8f, 0.0f, -0.8f),   H(1.0f, kHip, 0.08f, 0.13f, -0.05f, 0.8f, 0.0f, -0.8f)},
-    {1.45f, {12, 0, 0,  4, 0, 0, 0.04f, 0.02f}, H(1.0f, kHip, 0.07f, 0.10f, 0.03f, 0.8f, -0.1f, -0.9f),   H(1.0f, kHip, 0.07f, 0.10f, 0.03f, 0.8f, -0.1f, -0.9f)},
+    {0.72f, {18, 0, 0,  4, 0, 0, 0.04f, 0.02f}, H(1.0f, kHip, 0.06f, 0.06f, 0.05f, 0.8f, -0.1f, -0.9f),   H(1.0f, kHip, 0.06f, 0.06f, 0.05f, 0.8f, -0.1f, -0.9f)},
+    {0.86f, {38, 0, 0,  8, 0, 0, 0.09f, 0.04f}, H(1.0f, kHip, 0.07f, 0.12f, -0.08f, 0.8f, 0.0f, -0.8f),   H(1.0f, kHip, 0.07f, 0.12f, -0.08f, 0.8f, 0.0f, -0.8f)},
+    {1.00f, {56, 0, 0, 10, 0, 0, 0.12f, 0.05f}, H(1.0f, kHip, 0.07f, 0.16f, -0.15f, 0.7f, 0.1f, -0.7f),   H(1.0f, kHip, 0.07f, 0.16f, -0.15f, 0.7f, 0.1f, -0.7f)},
+    {1.22f, {38, 0, 0,  8, 0, 0, 0.09f, 0.04f}, H(1.0f, kHip, 0.07f, 0.12f, -0.08f, 0.8f, 0.0f, -0.8f),   H(1.0f, kHip, 0.07f, 0.12f, -0.08f, 0.8f, 0.0f, -0.8f)},
+    {1.45f, {12, 0, 0,  4, 0, 0, 0.04f, 0.02f}, H(1.0f, kHip, 0.06f, 0.06f, 0.05f, 0.8f, -0.1f, -0.9f),   H(1.0f, kHip, 0.06f, 0.06f, 0.05f, 0.8f, -0.1f, -0.9f)},
     {1.56f, { 4, 0, 0,  2, 0, 0, 0.01f, 0},     H(0.7f, kHip, 0.07f, 0.09f, -0.06f, 0.7f, -0.1f, -1.0f),  H(0.7f, kHip, 0.07f, 0.09f, -0.06f, 0.7f, -0.1f, -1.0f)},
     {1.68f, { 0, 0, 0,  0, 0, 0, 0,     0},     H(0.35f, kHip, 0.05f, 0.07f, -0.18f, 0.6f, -0.2f, -1.0f), H(0.35f, kHip, 0.05f, 0.07f, -0.18f, 0.6f, -0.2f, -1.0f)},
     {1.84f, { 0, 0, 0,  0, 0, 0, 0,     0},     R, R},
