@@ -106,17 +106,19 @@ constexpr DressingKey kPantsKeys[] = {
 };
 
 // A deep bow, the right hand a little ahead of the left, the hands sliding down
-// the shins toward the shoes as far as straight legs let them; the hips sit back
-// and down so the feet stay planted.
+// the shins toward the shoes; the hips sit back and down so the feet stay
+// planted. The bow is held at its deepest while both hands are at the shoes,
+// each hand straight below its shoulder and just inside the arm's reach: the
+// lowest point the planted legs allow.
 constexpr DressingKey kShoesKeys[] = {
     {0.42f, { 0, 0, 0,  0, 0, 0, 0,     0     }, R, R},
     {0.51f, {14, 0, 0,  3, 0, 0, 0.03f, 0.015f}, H(0.4f, kHip,  0.07f, 0.10f, -0.14f, 0.6f, -0.1f, -1.0f), H(0.3f, kHip,  0.07f, 0.10f, -0.12f, 0.6f, -0.1f,  -1.0f)},
     {0.60f, {40, 0, 0,  8, 0, 0, 0.09f, 0.045f}, H(0.6f, kHip,  0.08f, 0.14f, -0.22f, 0.7f,  0.0f, -0.9f), H(0.5f, kHip,  0.08f, 0.13f, -0.20f, 0.7f,  0.0f,  -0.9f)},
-    {0.69f, {66, 0, 0, 14, 0, 0, 0.16f, 0.08f }, H(0.8f, kKnee, 0.08f, 0.14f,  0.02f, 0.8f,  0.1f, -0.6f), H(0.6f, kHip,  0.08f, 0.15f, -0.30f, 0.7f,  0.05f, -0.8f)},
-    {0.78f, {86, 0, 0, 19, 0, 0, 0.21f, 0.11f }, H(1.0f, kFoot, 0.07f, 0.17f,  0.45f, 0.8f,  0.2f, -0.4f), H(1.0f, kKnee, 0.08f, 0.14f,  0.02f, 0.8f,  0.1f,  -0.6f)},
-    {0.88f, {95, 0, 0, 22, 0, 0, 0.24f, 0.125f}, H(1.0f, kFoot, 0.07f, 0.16f,  0.38f, 0.8f,  0.2f, -0.4f), H(1.0f, kFoot, 0.07f, 0.16f,  0.38f, 0.8f,  0.2f,  -0.4f)},
-    {1.00f, {98, 0, 0, 24, 0, 0, 0.25f, 0.13f }, H(1.0f, kFoot, 0.07f, 0.15f,  0.35f, 0.8f,  0.2f, -0.3f), H(1.0f, kFoot, 0.07f, 0.15f,  0.35f, 0.8f,  0.2f,  -0.3f)},
-    {1.22f, {95, 0, 0, 22, 0, 0, 0.24f, 0.125f}, H(1.0f, kFoot, 0.07f, 0.16f,  0.38f, 0.8f,  0.2f, -0.4f), H(1.0f, kFoot, 0.07f, 0.16f,  0.38f, 0.8f,  0.2f,  -0.4f)},
+    {0.69f, {66, 0, 0, 14, 0, 0, 0.16f, 0.08f }, H(0.8f, kKnee, 0.08f, 0.14f,  0.02f, 0.8f,  0.1f, -0.6f), H(0.6f, kHip,  0.08f, 0.22f, -0.40f, 0.7f,  0.05f, -0.8f)},
+    {0.78f, {90, 0, 0, 20, 0, 0, 0.22f, 0.115f}, H(1.0f, kFoot, 0.08f, 0.20f,  0.40f, 0.8f,  0.2f, -0.4f), H(1.0f, kKnee, 0.08f, 0.17f, -0.03f, 0.8f,  0.1f,  -0.6f)},
+    {0.88f, {98, 0, 0, 24, 0, 0, 0.25f, 0.13f }, H(1.0f, kFoot, 0.08f, 0.17f,  0.335f, 0.8f, 0.2f, -0.4f), H(1.0f, kFoot, 0.08f, 0.17f,  0.335f, 0.8f, 0.2f, -0.4f)},
+    {1.00f, {98, 0, 0, 24, 0, 0, 0.25f, 0.13f }, H(1.0f, kFoot, 0.08f, 0.17f,  0.335f, 0.8f, 0.2f, -0.3f), H(1.0f, kFoot, 0.08f, 0.17f,  0.335f, 0.8f, 0.2f, -0.3f)},
+    {1.22f, {98, 0, 0, 24, 0, 0, 0.25f, 0.13f }, H(1.0f, kFoot, 0.08f, 0.17f,  0.335f, 0.8f, 0.2f, -0.4f), H(1.0f, kFoot, 0.08f, 0.17f,  0.335f, 0.8f, 0.2f, -0.4f)},
     {1.32f, {80, 0, 0, 18, 0, 0, 0.19f, 0.10f }, H(1.0f, kKnee, 0.08f, 0.14f,  0.06f, 0.8f,  0.1f, -0.6f), H(1.0f, kKnee, 0.08f, 0.14f,  0.06f, 0.8f,  0.1f,  -0.6f)},
     {1.42f, {54, 0, 0, 12, 0, 0, 0.13f, 0.065f}, H(0.8f, kKnee, 0.08f, 0.12f,  0.14f, 0.7f,  0.0f, -0.8f), H(0.8f, kKnee, 0.08f, 0.12f,  0.14f, 0.7f,  0.0f,  -0.8f)},
     {1.52f, {24, 0, 0,  5, 0, 0, 0.05f, 0.025f}, H(0.5f, kHip,  0.08f, 0.12f, -0.20f, 0.6f, -0.1f, -1.0f), H(0.5f, kHip,  0.08f, 0.12f, -0.20f, 0.6f, -0.1f,  -1.0f)},
