@@ -1,6 +1,7 @@
 // The seven dressing gestures, played through the library's timeline and bone
 // hook on the ped skeleton far from the origin: full-weight hands land on their
-// targets, hands keep clear of the spine, planted feet stay where the game put them.
+// targets, hands keep clear of the spine, planted feet stay where the game put them,
+// hands and elbows move without jumps and forearms stay outside the torso.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -37,25 +38,44 @@ TEST(GestureMeasure, SegmentDistance) {
     }
 }
 
-// Full-weight hand keys of each track (all within reach) and whether the legs
-// are planted at full weight somewhere in it.
+TEST(GestureMeasure, SegmentsDistance) {
+    struct Case {
+        pose::Vec3 a0, a1, b0, b1;
+        float expected;
+    };
+    const Case cases[] = {
+        {{-1, 0, 2}, {1, 0, 2}, {0, -1, 0}, {0, 1, 0}, 2.0f},  // crossing, inside both
+        {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, 0.0f},  // intersecting
+        {{3, 0, 0}, {5, 0, 0}, {0, -1, 0}, {0, 1, 0}, 3.0f},   // an end against the inside
+        {{1, 1, 0}, {2, 2, 0}, {0, 0, 0}, {-1, 0, 0}, std::sqrt(2.0f)},  // end to end
+        {{0, 1, 0}, {4, 1, 0}, {2, 0, 0}, {6, 0, 0}, 1.0f},              // parallel, overlapping
+        {{0, 1, 0}, {1, 1, 0}, {3, 0, 0}, {6, 0, 0}, std::sqrt(5.0f)},   // parallel, apart
+        {{1, 2, 2}, {1, 2, 2}, {0, 0, 0}, {0, 4, 0}, std::sqrt(5.0f)},   // a point segment
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(gesture::SegmentsDistance(c.a0, c.a1, c.b0, c.b1), c.expected, 1e-6f);
+        EXPECT_NEAR(gesture::SegmentsDistance(c.b1, c.b0, c.a0, c.a1), c.expected, 1e-6f);
+    }
+}
+
+// Full-weight hand keys of each track (all within reach), whether the legs are
+// planted at full weight somewhere in it, and whether its motion is held to the
+// tick step and arm clearance limits (the hat's track is given as it is).
 struct ItemExpectation {
     int item;
     int fullWeightHandKeys;
     bool planted;
+    bool smoothAndOutside;
 };
 constexpr ItemExpectation kItems[] = {
-    {kItemHat, 18, false},   {kItemMask, 4, false},  {kItemShirt, 14, false},
-    {kItemPants, 10, true},  {kItemShoes, 10, true}, {kItemChain, 10, false},
-    {kItemWatch, 12, false},
+    {kItemHat, 18, false, false},  {kItemMask, 4, false, true},  {kItemShirt, 14, false, true},
+    {kItemPants, 10, true, true},  {kItemShoes, 10, true, true}, {kItemChain, 10, false, true},
+    {kItemWatch, 12, false, true},
 };
 
-TEST(GestureMeasure, EveryGestureReachesClearsTheBodyAndKeepsItsFeet) {
+TEST(GestureMeasure, EveryGestureReachesClearsTheBodyKeepsItsFeetAndMovesSmoothly) {
     ASSERT_FALSE(Rest().empty());
-    const Stage stages[] = {
-        gesture::kFarStage,
-        {-1830.75f, 1204.5f, 31.2f, 211.5f, 1.35f},  // turned the other way, a larger body
-    };
+    const Stage stages[] = {gesture::kFarStage, gesture::kTurnedLargeStage};
     for (const Stage& stage : stages) {
         gesture::GestureRig rig(Rest(), stage);
         for (const ItemExpectation& e : kItems) {
@@ -79,6 +99,14 @@ TEST(GestureMeasure, EveryGestureReachesClearsTheBodyAndKeepsItsFeet) {
                 EXPECT_LE(m.foot.value, gesture::kFootTolerance) << "at " << m.foot.time;
             } else {
                 EXPECT_EQ(m.plantedFrames, 0);
+            }
+            if (e.smoothAndOutside) {
+                // (d) no hand or elbow jumps from one tick to the next.
+                const gesture::Extreme step = gesture::LargestStep(m);
+                EXPECT_LE(step.value, gesture::kTickStepLimit) << "at " << step.time;
+                // (e) forearms and hands stay outside the torso.
+                const gesture::Extreme arm = gesture::ArmClearance(m);
+                EXPECT_GE(arm.value, gesture::kArmClearance) << "at " << arm.time;
             }
         }
     }

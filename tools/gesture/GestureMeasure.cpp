@@ -227,6 +227,31 @@ float SegmentDistance(Vec3 p, Vec3 a, Vec3 b) {
     return pose::Length(pose::Sub(p, pose::Add(a, pose::Scaled(ab, t))));
 }
 
+float SegmentsDistance(Vec3 a0, Vec3 a1, Vec3 b0, Vec3 b1) {
+    // The closest pair either involves an end of one segment, or lies inside both,
+    // where the lines' common perpendicular meets them.
+    float best = SegmentDistance(a0, b0, b1);
+    best = std::fmin(best, SegmentDistance(a1, b0, b1));
+    best = std::fmin(best, SegmentDistance(b0, a0, a1));
+    best = std::fmin(best, SegmentDistance(b1, a0, a1));
+    const Vec3 da = pose::Sub(a1, a0);
+    const Vec3 db = pose::Sub(b1, b0);
+    const Vec3 r = pose::Sub(a0, b0);
+    const float aa = pose::Dot(da, da), bb = pose::Dot(db, db), ab = pose::Dot(da, db);
+    const float ar = pose::Dot(da, r), br = pose::Dot(db, r);
+    const float denominator = aa * bb - ab * ab;
+    if (denominator > 1e-6f * aa * bb) {  // not parallel, neither a point
+        const float s = (ab * br - ar * bb) / denominator;
+        const float t = (aa * br - ab * ar) / denominator;
+        if (s > 0.0f && s < 1.0f && t > 0.0f && t < 1.0f) {
+            const Vec3 pa = pose::Add(a0, pose::Scaled(da, s));
+            const Vec3 pb = pose::Add(b0, pose::Scaled(db, t));
+            best = std::fmin(best, pose::Length(pose::Sub(pa, pb)));
+        }
+    }
+    return best;
+}
+
 namespace {
 
 Vec3 NodePos(const PosedFrame& f, int node) {
@@ -246,18 +271,56 @@ constexpr BoneSlot kForearms[2] = {RightForearm, LeftForearm};
 constexpr BoneSlot kUpperArms[2] = {RightUpperArm, LeftUpperArm};
 constexpr BoneSlot kFeet[2] = {RightFoot, LeftFoot};
 
-// (b) and (c) on one tick.
+// The first child of node, or node itself when it has none. The ped skeleton's
+// hand (ID 24, 34) carries its fingers (ID 25, 35) 0.06 further along the
+// forearm, with the finger tips (ID 26, 36) below them: the hand segment runs
+// from the hand node to the fingers.
+int FirstChildOrSelf(const PosedFrame& f, int node) {
+    for (int i = node + 1; i < f.nodeCount; ++i) {
+        if (f.parent[i] == node) return i;
+    }
+    return node;
+}
+
+// Where the hands and elbows are: right hand, left hand, right elbow, left elbow.
+struct ArmPoints {
+    Vec3 p[4];
+};
+
+ArmPoints ArmPointsOf(const PosedFrame& f, const BoneMatrix* bones) {
+    ArmPoints a;
+    for (int side = 0; side < 2; ++side) {
+        a.p[side] = pose::PositionOf(bones[f.boneIndex[kHands[side]]]);
+        a.p[2 + side] = pose::PositionOf(bones[f.boneIndex[kForearms[side]]]);
+    }
+    return a;
+}
+
+// (d) from one tick's points to the next's; time is the later tick's.
+void MeasureSteps(const ArmPoints& before, const ArmPoints& after, float time, float scale,
+                  ItemMeasure& m) {
+    for (int k = 0; k < 4; ++k) {
+        const float d = pose::Length(pose::Sub(after.p[k], before.p[k])) / scale;
+        KeepLargest(k < 2 ? m.handStep : m.elbowStep, d, time, k % 2);
+    }
+}
+
+// (b), (c) and (e) on one tick.
 void MeasureTick(const GestureRig& rig, const PosedFrame& f, ItemMeasure& m) {
     const Vec3 pelvis = NodePos(f, f.boneIndex[Pelvis]);
     const Vec3 neck = NodePos(f, f.boneIndex[Neck]);
     for (int side = 0; side < 2; ++side) {
-        KeepSmallest(m.handClearance,
-                     SegmentDistance(NodePos(f, f.boneIndex[kHands[side]]), pelvis, neck) / f.scale,
-                     f.time, side);
-        KeepSmallest(
-            m.forearmClearance,
-            SegmentDistance(NodePos(f, f.boneIndex[kForearms[side]]), pelvis, neck) / f.scale,
-            f.time, side);
+        const int handNode = f.boneIndex[kHands[side]];
+        const Vec3 hand = NodePos(f, handNode);
+        const Vec3 elbow = NodePos(f, f.boneIndex[kForearms[side]]);
+        const Vec3 fingers = NodePos(f, FirstChildOrSelf(f, handNode));
+        KeepSmallest(m.handClearance, SegmentDistance(hand, pelvis, neck) / f.scale, f.time, side);
+        KeepSmallest(m.forearmClearance, SegmentDistance(elbow, pelvis, neck) / f.scale, f.time,
+                     side);
+        KeepSmallest(m.forearmSegmentClearance,
+                     SegmentsDistance(elbow, hand, pelvis, neck) / f.scale, f.time, side);
+        KeepSmallest(m.handSegmentClearance,
+                     SegmentsDistance(hand, fingers, pelvis, neck) / f.scale, f.time, side);
     }
     if (f.plantWeight >= 1.0f) {
         ++m.plantedFrames;
@@ -303,15 +366,24 @@ ItemMeasure MeasureItem(GestureRig& rig, int item) {
     const float endTime = track.keys[track.keyCount - 1].time + kTrackTail;
     PosedFrame frame;
 
-    // The timeline's clock: the start tick already advances by one step.
-    for (float elapsed = track.keys[0].time + kTickSeconds; elapsed < endTime;
-         elapsed += kTickSeconds) {
+    // The timeline's clock: the start tick already advances by one step. The tick
+    // before the start and the one after the end show the game's own pose.
+    ArmPoints previous{};
+    float elapsed = track.keys[0].time + kTickSeconds;
+    for (; elapsed < endTime; elapsed += kTickSeconds) {
         ++m.frames;
         if (!PoseFrame(rig, item, elapsed, frame) || (frame.changed && !frame.written)) {
             ++m.framesDiscarded;
         }
         m.scale = frame.scale;
         MeasureTick(rig, frame, m);
+        const ArmPoints now = ArmPointsOf(frame, frame.bones);
+        if (m.frames == 1) previous = ArmPointsOf(frame, rig.game.data());
+        MeasureSteps(previous, now, elapsed, frame.scale, m);
+        previous = now;
+    }
+    if (m.frames > 0) {
+        MeasureSteps(previous, ArmPointsOf(frame, rig.game.data()), elapsed, frame.scale, m);
     }
     for (int i = 0; i < track.keyCount; ++i) {
         const DressingKey& key = track.keys[i];
@@ -332,6 +404,23 @@ bool FeetHold(const ItemMeasure& m) {
     return m.foot.time < 0.0f || m.foot.value <= kFootTolerance;
 }
 
+Extreme LargestStep(const ItemMeasure& m) {
+    return m.elbowStep.value > m.handStep.value ? m.elbowStep : m.handStep;
+}
+Extreme ArmClearance(const ItemMeasure& m) {
+    return m.handSegmentClearance.value < m.forearmSegmentClearance.value
+               ? m.handSegmentClearance
+               : m.forearmSegmentClearance;
+}
+bool MotionSmooth(const ItemMeasure& m) {
+    const Extreme step = LargestStep(m);
+    return step.time >= 0.0f && step.value <= kTickStepLimit;
+}
+bool ArmsOutsideTorso(const ItemMeasure& m) {
+    const Extreme clearance = ArmClearance(m);
+    return clearance.time >= 0.0f && clearance.value >= kArmClearance;
+}
+
 // [SECTION] Report
 namespace {
 
@@ -347,21 +436,34 @@ std::string Cell(const Extreme& e) {
 
 std::string FormatMeasures(const std::vector<ItemMeasure>& measures) {
     std::string text;
-    char line[256];
-    std::snprintf(line, sizeof line, "%-6s %6s  %-24s %9s  %-24s %-24s %-24s %7s  %s\n", "item",
-                  "frames", "(a) worst reach", "keys/out", "(b) min hand clearance",
-                  "min forearm clearance", "(c) worst planted foot", "planted", "holds");
+    char line[384];
+    std::snprintf(line, sizeof line, "%-6s %6s  %-24s %9s  %-24s %-24s %-24s %7s  %-30s %-32s %s\n",
+                  "item", "frames", "(a) worst reach", "keys/out", "(b) min hand clearance",
+                  "min forearm clearance", "(c) worst planted foot", "planted",
+                  "(d) largest step in a tick", "(e) min forearm/hand segment", "holds");
     text += line;
     for (const ItemMeasure& m : measures) {
         char keys[24];
         std::snprintf(keys, sizeof keys, "%d/%d", m.reachKeys, m.outOfReachKeys);
+        const Extreme step = LargestStep(m);
+        const Extreme arm = ArmClearance(m);
+        const std::string stepCell =
+            Cell(step) +
+            (step.time < 0.0f ? "" : (step.value == m.handStep.value ? " hand" : " elbow"));
+        const std::string armCell =
+            Cell(arm) +
+            (arm.time < 0.0f
+                 ? ""
+                 : (arm.value == m.forearmSegmentClearance.value ? " forearm" : " hand"));
         // Each measure that holds shows its letter, each that fails a '!'.
-        const char holds[4] = {ReachHolds(m) ? 'a' : '!', ClearanceHolds(m) ? 'b' : '!',
-                               FeetHold(m) ? 'c' : '!', '\0'};
-        std::snprintf(line, sizeof line, "%-6s %6d  %-24s %9s  %-24s %-24s %-24s %7d  %s\n",
-                      kWheelItems[m.item].label, m.frames, Cell(m.reach).c_str(), keys,
-                      Cell(m.handClearance).c_str(), Cell(m.forearmClearance).c_str(),
-                      Cell(m.foot).c_str(), m.plantedFrames, holds);
+        const char holds[6] = {ReachHolds(m) ? 'a' : '!',       ClearanceHolds(m) ? 'b' : '!',
+                               FeetHold(m) ? 'c' : '!',         MotionSmooth(m) ? 'd' : '!',
+                               ArmsOutsideTorso(m) ? 'e' : '!', '\0'};
+        std::snprintf(
+            line, sizeof line, "%-6s %6d  %-24s %9s  %-24s %-24s %-24s %7d  %-30s %-32s %s\n",
+            kWheelItems[m.item].label, m.frames, Cell(m.reach).c_str(), keys,
+            Cell(m.handClearance).c_str(), Cell(m.forearmClearance).c_str(), Cell(m.foot).c_str(),
+            m.plantedFrames, stepCell.c_str(), armCell.c_str(), holds);
         text += line;
         if (m.outOfReachKeys > 0) {
             std::snprintf(line, sizeof line, "       out of reach by up to %s\n",
@@ -375,10 +477,11 @@ std::string FormatMeasures(const std::vector<ItemMeasure>& measures) {
         }
     }
     std::snprintf(line, sizeof line,
-                  "limits (scale units): (a) <= %.2f, (b) >= %.2f, (c) <= %.2f; "
-                  "keys/out: full-weight hand keys within / out of reach\n",
+                  "limits (scale units): (a) <= %.2f, (b) >= %.2f, (c) <= %.2f, (d) <= %.2f, "
+                  "(e) >= %.2f; keys/out: full-weight hand keys within / out of reach\n",
                   static_cast<double>(kReachTolerance), static_cast<double>(kHandClearance),
-                  static_cast<double>(kFootTolerance));
+                  static_cast<double>(kFootTolerance), static_cast<double>(kTickStepLimit),
+                  static_cast<double>(kArmClearance));
     text += line;
     return text;
 }

@@ -1,11 +1,12 @@
 // Measuring the dressing gestures: the library's own timeline and bone hook,
 // driven frame by frame on an in-memory skeleton, with the figures that say
-// whether a gesture reaches where it means to, clears the body and keeps its feet.
+// whether a gesture reaches where it means to, clears the body, keeps its feet
+// and moves without jumps.
 //
 // Usage (one thread; the calls set and restore the library's shared posing state):
 //   1. LoadRestSkeleton(csv)            the ped rest pose (x right, y forward, z up)
 //   2. GestureRig rig(rest, stage)      the skeleton placed in the world
-//   3. MeasureItem(rig, item)           the three measures over a whole track
+//   3. MeasureItem(rig, item)           the measures over a whole track
 //      PoseFrame(rig, item, t, frame)   one posed frame, for pictures
 //   4. FormatMeasures(measures)         a text table of the figures
 //
@@ -28,6 +29,8 @@ inline constexpr float kTickSeconds = 1.0f / 60.0f;  // the game runs 60 ticks p
 inline constexpr float kReachTolerance = 0.01f;      // (a) hand to its target, full weight
 inline constexpr float kHandClearance = 0.06f;       // (b) hand to the pelvis-neck segment
 inline constexpr float kFootTolerance = 0.01f;       // (c) planted foot to the game's foot
+inline constexpr float kTickStepLimit = 0.1f;        // (d) hand or elbow travel in one tick
+inline constexpr float kArmClearance = 0.10f;        // (e) forearm and hand to pelvis-neck
 
 // [SECTION] The skeleton and where it stands
 struct RestBone {
@@ -42,6 +45,8 @@ struct Stage {
 };
 // Far from the origin, turned by a heading that is no multiple of 90 degrees.
 inline constexpr Stage kFarStage{2488.5f, -1666.25f, 13.4f, 37.0f, 1.0f};
+// Elsewhere, turned the other way, a larger body.
+inline constexpr Stage kTurnedLargeStage{-1830.75f, 1204.5f, 31.2f, 211.5f, 1.35f};
 
 // The rest pose from the simulator's CSV; empty when the file cannot be read.
 std::vector<RestBone> LoadRestSkeleton(const std::string& path);
@@ -102,6 +107,15 @@ struct ItemMeasure {
     // (c) in ticks with planting weight 1: largest foot distance from the game's foot.
     Extreme foot;
     int plantedFrames = 0;
+    // (d) largest distance a hand node, and an elbow (forearm node), moves from one
+    // tick to the next, the game's own pose before the first tick and after the last
+    // included.
+    Extreme handStep;
+    Extreme elbowStep;
+    // (e) smallest distance of a forearm segment (elbow to hand node), and of a hand
+    // segment (hand node to its child), to the pelvis-neck segment.
+    Extreme forearmSegmentClearance;
+    Extreme handSegmentClearance;
 };
 
 // Plays the item's track at 60 ticks per second from its first key to its end,
@@ -111,11 +125,18 @@ ItemMeasure MeasureItem(GestureRig& rig, int item);
 bool ReachHolds(const ItemMeasure& m);
 bool ClearanceHolds(const ItemMeasure& m);
 bool FeetHold(const ItemMeasure& m);
+bool MotionSmooth(const ItemMeasure& m);
+bool ArmsOutsideTorso(const ItemMeasure& m);
+// (d) the larger of the hand and elbow steps; (e) the smaller of the two clearances.
+Extreme LargestStep(const ItemMeasure& m);
+Extreme ArmClearance(const ItemMeasure& m);
 
-// One line per item: the three measures with where they occur.
+// One line per item: the measures with where they occur.
 std::string FormatMeasures(const std::vector<ItemMeasure>& measures);
 
 // Distance from p to the segment a-b.
 float SegmentDistance(pose::Vec3 p, pose::Vec3 a, pose::Vec3 b);
+// Shortest distance between the segments a0-a1 and b0-b1 (either may be a point).
+float SegmentsDistance(pose::Vec3 a0, pose::Vec3 a1, pose::Vec3 b0, pose::Vec3 b1);
 
 }  // namespace gesture

@@ -1,11 +1,12 @@
 // vestaro-gesture: the seven dressing gestures measured and drawn, with the
 // library's own timeline and bone hook on the simulator's ped skeleton, placed
-// far from the origin and turned by a heading that is no multiple of 90 degrees.
+// far from the origin and turned by a heading that is no multiple of 90 degrees;
+// measured again on a larger body turned the other way.
 //
 //   vestaro-gesture --out DIR [--item K] [--skeleton PATH] [--step SECONDS]
 //
 // Writes DIR/gesture-<item>.png (a contact sheet per item) and
-// DIR/gesture-report.txt (the measures), and prints the report.
+// DIR/gesture-report.txt (the measures on both stages), and prints the report.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +66,15 @@ std::string LowerName(int item) {
     return name;
 }
 
+std::string StageTitle(const gesture::Stage& stage) {
+    char text[128];
+    std::snprintf(
+        text, sizeof text, "stage: ped at (%.2f, %.2f, %.2f), heading %.1f degrees, size %.2f\n",
+        static_cast<double>(stage.x), static_cast<double>(stage.y), static_cast<double>(stage.z),
+        static_cast<double>(stage.headingDegrees), static_cast<double>(stage.size));
+    return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,12 +91,15 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::create_directories(options.outDir, error);
 
+    // Pictures of the far stage; the measures of both stages.
     gesture::GestureRig rig(rest, gesture::kFarStage);
-    std::vector<gesture::ItemMeasure> measures;
+    gesture::GestureRig turnedRig(rest, gesture::kTurnedLargeStage);
+    std::vector<gesture::ItemMeasure> measures, turnedMeasures;
     const bool pictures = sim::PngAvailable();
     for (int item = 0; item < kWheelItemCount; ++item) {
         if (options.item >= 0 && item != options.item) continue;
         measures.push_back(gesture::MeasureItem(rig, item));
+        turnedMeasures.push_back(gesture::MeasureItem(turnedRig, item));
         if (!pictures) continue;
         const gesture::Picture sheet = gesture::DrawContactSheet(rig, item, options.step);
         const std::string path = options.outDir + "/gesture-" + LowerName(item) + ".png";
@@ -97,7 +110,9 @@ int main(int argc, char** argv) {
     }
     if (!pictures) std::fputs("no PNG support in this build: report only\n", stderr);
 
-    const std::string report = gesture::FormatMeasures(measures);
+    const std::string report = StageTitle(gesture::kFarStage) + gesture::FormatMeasures(measures) +
+                               "\n" + StageTitle(gesture::kTurnedLargeStage) +
+                               gesture::FormatMeasures(turnedMeasures);
     std::fputs(report.c_str(), stdout);
     std::ofstream(options.outDir + "/gesture-report.txt") << report;
     return 0;
