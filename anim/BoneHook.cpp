@@ -4,7 +4,6 @@
 #include "anim/BoneHook.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "anim/PoseSolver.h"
 #include "anim/PoseTargets.h"
@@ -34,11 +33,13 @@ void Lean(float back, float down) {
     PropagatePose(root);
 }
 
-void BendSpine(const float body[8]) {
-    BendBone(Pelvis, 0.45f * body[0], 0.4f * body[1], 0.4f * body[2]);
-    BendBone(Spine, 0.55f * body[0], 0.6f * body[1], 0.6f * body[2]);
-    BendBone(Chest, 0.35f * body[3], 0.4f * body[4], 0.4f * body[5]);
-    BendBone(Neck, 0.65f * body[3], 0.6f * body[4], 0.6f * body[5]);
+// The lower values bend pelvis and spine, the upper ones chest and neck, each
+// pair sharing the angle.
+void BendSpine(const float body[kBodyValueCount]) {
+    BendBone(Pelvis, 0.45f * body[LowerPitch], 0.4f * body[LowerTwist], 0.4f * body[LowerSideBend]);
+    BendBone(Spine, 0.55f * body[LowerPitch], 0.6f * body[LowerTwist], 0.6f * body[LowerSideBend]);
+    BendBone(Chest, 0.35f * body[UpperPitch], 0.4f * body[UpperTwist], 0.4f * body[UpperSideBend]);
+    BendBone(Neck, 0.65f * body[UpperPitch], 0.6f * body[UpperTwist], 0.6f * body[UpperSideBend]);
 }
 
 bool ChangedNodesAreSane() {
@@ -54,35 +55,26 @@ bool ChangedNodesAreSane() {
 
 // Right, up, at and pos of each changed node; the flags and pad words stay.
 void WriteBack(RpHAnimHierarchy* hierarchy) {
-    uint8_t* matrices = game::HierarchyMatrices(hierarchy);
     for (int i = 0; i < skeletonMap.nodeCount; ++i) {
-        if (poseBuffer.changed[i] == 0) continue;
-        const BoneMatrix& posed = poseBuffer.posed[i];
-        uint8_t* record = matrices + static_cast<size_t>(i) * game::kMatrixRecordSize;
-        std::memcpy(record + 0, posed.right, 12);
-        std::memcpy(record + 16, posed.up, 12);
-        std::memcpy(record + 32, posed.at, 12);
-        std::memcpy(record + 48, posed.pos, 12);
+        if (poseBuffer.changed[i] != 0) game::WriteBoneMatrix(hierarchy, i, poseBuffer.posed[i]);
     }
 }
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int HookOf_VT_UpdateMatrices(
-    RpHAnimHierarchy* hierarchy) {
-    const int result = VT_UpdateMatrices(hierarchy);
-    if (hierarchy == nullptr || hierarchy != currentHierarchy || !poseActive.load() ||
-        !RecognizeSkeleton(hierarchy)) {
-        return result;
-    }
+float LegPlantWeight(float leanBack, float leanDown, float scale) {
+    const float lean = std::fabs(leanBack) + std::fabs(leanDown);
+    const float weight = lean / (scale * kPlantFullLean);
+    return weight > 1.0f ? 1.0f : weight;
+}
 
+bool PoseSkeleton(RpHAnimHierarchy* hierarchy, const PoseTargets& targets) {
+    if (!RecognizeSkeleton(hierarchy)) return false;
     PreparePoseBuffer();
-    const PoseTargets& targets = poseTargets;
-    Lean(targets.body[6], targets.body[7]);
+    Lean(targets.body[LeanBack], targets.body[LeanDown]);
     BendSpine(targets.body);
-    const float lean = std::fabs(targets.body[6]) + std::fabs(targets.body[7]);
-    float plant = lean / (skeletonMap.scale * kPlantFullLean);
-    if (plant > 1.0f) plant = 1.0f;
+    const float plant =
+        LegPlantWeight(targets.body[LeanBack], targets.body[LeanDown], skeletonMap.scale);
     if (plant > kPlantThreshold) {
         PlantLeg(0, plant);
         PlantLeg(1, plant);
@@ -91,5 +83,14 @@ extern "C" __attribute__((visibility("default"))) int HookOf_VT_UpdateMatrices(
     ReachArm(1, targets.handB);
 
     if (ChangedNodesAreSane()) WriteBack(hierarchy);
+    return true;
+}
+
+extern "C" __attribute__((visibility("default"))) int HookOf_VT_UpdateMatrices(
+    RpHAnimHierarchy* hierarchy) {
+    const int result = VT_UpdateMatrices(hierarchy);
+    if (hierarchy != nullptr && hierarchy == currentHierarchy && poseActive.load()) {
+        PoseSkeleton(hierarchy, poseTargets);
+    }
     return result;
 }

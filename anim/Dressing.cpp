@@ -7,9 +7,9 @@
 #include "anim/Dressing.h"
 
 #include "anim/Skeleton.h"
-#include "input/WheelInput.h"
+#include "core/Maths.h"
 #include "platform/Clock.h"
-#include "platform/Logger.h"
+#include "platform/Messages.h"
 
 // [SECTION] Shared state.
 PoseTargets poseTargets{};
@@ -21,8 +21,8 @@ DressingAnimation dressing{};
 bool dressingPoseActiveThisTick = false;
 
 // [SECTION] Frame clock.
-float FrameStepSeconds(int64_t lastMs, int64_t nowMs) {
-    float dt = lastMs == 0 ? 0.016f : static_cast<float>(nowMs - lastMs) / 1000.0f;
+float TickStepSeconds(int64_t lastMs, int64_t nowMs) {
+    float dt = core::FrameStepSeconds(lastMs, nowMs);
     if (dt < 0.0f) dt = 0.0f;
     if (dt > 0.1f) dt = 0.1f;
     return dt;
@@ -30,7 +30,7 @@ float FrameStepSeconds(int64_t lastMs, int64_t nowMs) {
 
 float FrameClockTick() {
     const int64_t nowMs = platform::SteadyClockMs();
-    const float dt = FrameStepSeconds(frameClock.lastMs, nowMs);
+    const float dt = TickStepSeconds(frameClock.lastMs, nowMs);
     frameClock.lastMs = nowMs;
     return dt;
 }
@@ -38,15 +38,11 @@ float FrameClockTick() {
 // [SECTION] Pose evaluation.
 namespace {
 
-float Lerp(float a, float b, float s) {
-    return a + (b - a) * s;
-}
-
 void EvaluateHand(const HandKey& a, const HandKey& b, float s, float weight, HandTarget& out) {
     out.from = a;
     out.to = b;
     out.blend = s;
-    out.weight = weight * Lerp(a.weight, b.weight, s);
+    out.weight = weight * core::Lerp(a.weight, b.weight, s);
 }
 
 }  // namespace
@@ -69,17 +65,28 @@ void EvaluateDressingPose(const DressingTrack& track, float t, float weight, Pos
         const float d = k[i].time - k[i - 1].time;
         r = d > 0.000001f ? (t - k[i - 1].time) / d : 1.0f;
     }
-    const float s = r * r * (3.0f - 2.0f * r);  // smoothstep
+    const float s = core::Smoothstep(r);
 
     const DressingKey& a = k[segment];
     const DressingKey& b = k[segment + 1];
-    for (int j = 0; j < 8; ++j) out.body[j] = weight * Lerp(a.body[j], b.body[j], s);
+    for (int j = 0; j < kBodyValueCount; ++j) {
+        out.body[j] = weight * core::Lerp(a.body[j], b.body[j], s);
+    }
     EvaluateHand(a.handA, b.handA, s, weight, out.handA);
     EvaluateHand(a.handB, b.handB, s, weight, out.handB);
 }
 
 // [SECTION] Start, step, abort, reset.
 namespace {
+
+// What FinishDressingStep does once the caller has made any change asked for.
+enum class AfterStep : uint8_t {
+    Nothing,    // no animation was running
+    PoseOrEnd,  // pose this tick for the skeleton found now; end when there is none
+    End,
+};
+AfterStep afterStep = AfterStep::Nothing;
+bool lookUpBeforeFinishing = false;  // a cancel made the change: find the new skeleton
 
 void ClearPendingBit() {
     if (dressing.item >= 0) dressing.pendingItemMask &= ~(1u << dressing.item);
@@ -96,19 +103,19 @@ void ToIdle() {
     dressingPoseActiveThisTick = false;
 }
 
-void Apply(CPed* ped) {
-    ToggleClothing(ped, dressing.item);
+// The change is being made (by the caller): the overlay shows the item as it now is.
+void MarkApplied() {
     dressing.applied = true;
     ClearPendingBit();
 }
 
-bool MovementCancels() {
-    if (wheelInput.isOpen.load() || game::fn.getPad == nullptr) return false;
-    const CPad* pad = game::fn.getPad(0);
-    if (pad == nullptr) return false;
-    const int x = game::PadMoveX(pad);
-    const int y = game::PadMoveY(pad);
-    return (x < 0 ? -x : x) + (y < 0 ? -y : y) > kCancelStickDeflection;
+bool MovementCancels(bool wheelOpen) {
+    if (wheelOpen) return false;
+    const game::MoveStick stick = game::ReadMoveStick();
+    if (!stick.available) return false;
+    const int x = stick.x < 0 ? -stick.x : stick.x;
+    const int y = stick.y < 0 ? -stick.y : stick.y;
+    return x + y > kCancelStickDeflection;
 }
 
 // Poses this tick for the skeleton found now; a lost skeleton ends the animation
@@ -127,24 +134,17 @@ void PoseOrEnd(const CPed* ped) {
 }  // namespace
 
 void LookUpPlayerSkeleton(const CPed* ped) {
-    currentHierarchy = nullptr;
-    if (game::fn.getAnimHierarchyFromSkinClump == nullptr || ped == nullptr) return;
-    RpClump* clump = game::PedClump(ped);
-    if (clump != nullptr) currentHierarchy = game::fn.getAnimHierarchyFromSkinClump(clump);
+    currentHierarchy = game::SkeletonOfPed(ped);
 }
 
-bool TryStartDressing(CPed* ped, int item) {
-    if (item < 0 || item >= kWheelItemCount) return false;
+bool TryStartDressing(const CPed* ped, int item) {
+    if (item < 0 || item >= kDressingTrackCount) return false;
     LookUpPlayerSkeleton(ped);
     if (currentHierarchy == nullptr || !RecognizeSkeleton(currentHierarchy)) {
-        logger->Info(
-            "[Vestaro] skeleton tidak dikenali (kode %d, hier=%p) -> toggle langsung "
-            "tanpa animasi",
-            static_cast<int>(skeletonMap.errorCode), static_cast<void*>(currentHierarchy));
+        LogSkeletonNotRecognised(skeletonMap.errorCode, currentHierarchy);
         return false;
     }
-    logger->Info("[Vestaro] animasi item %d mulai (node=%d skala=%.2f)", item,
-                 static_cast<int>(skeletonMap.nodeCount), static_cast<double>(skeletonMap.scale));
+    LogAnimationStarted(item, skeletonMap.nodeCount, skeletonMap.scale);
     dressing.cancelRequested = false;
     dressing.applied = false;
     dressing.weight = 1.0f;
@@ -155,43 +155,53 @@ bool TryStartDressing(CPed* ped, int item) {
     return true;
 }
 
-void StepDressing(CPed* ped, float dt) {
-    if (!dressing.active || dressing.item < 0 || dressing.item >= kWheelItemCount) {
+DressingStep AdvanceDressing(float dt, bool wheelOpen) {
+    DressingStep step{false, dressing.item};
+    lookUpBeforeFinishing = false;
+    if (!dressing.active || dressing.item < 0 || dressing.item >= kDressingTrackCount) {
         ToIdle();
-        return;
+        afterStep = AfterStep::Nothing;
+        return step;
     }
     const DressingTrack& track = kDressingTracks[dressing.item];
     const float endTime = track.keys[track.keyCount - 1].time + kTrackTail;
 
-    if (!dressing.cancelRequested && MovementCancels()) dressing.cancelRequested = true;
+    if (!dressing.cancelRequested && MovementCancels(wheelOpen)) dressing.cancelRequested = true;
 
     if (dressing.cancelRequested) {
         // The track clock stops; the change is made now if it was not yet.
         if (!dressing.applied) {
-            Apply(ped);
-            LookUpPlayerSkeleton(ped);
+            MarkApplied();
+            step.applyNow = true;
+            lookUpBeforeFinishing = true;
         }
         dressing.weight -= dt / kCancelFade;
-        if (dressing.weight > 0.0f) {
-            PoseOrEnd(ped);
-        } else {
-            ToIdle();
-        }
-        return;
+        afterStep = dressing.weight > 0.0f ? AfterStep::PoseOrEnd : AfterStep::End;
+        return step;
     }
 
     dressing.elapsed += dt;
     if (!dressing.applied && dressing.elapsed >= track.applyTime) {
-        Apply(ped);
+        MarkApplied();
+        step.applyNow = true;
     } else if (!dressing.applied && dressing.elapsed >= endTime) {
-        ToggleClothing(ped, dressing.item);  // cannot happen with the built-in tracks
-        ToIdle();
-        return;
+        step.applyNow = true;  // cannot happen with the built-in tracks
+        afterStep = AfterStep::End;
+        return step;
     }
-    if (dressing.elapsed >= endTime) {
-        ToIdle();
-    } else {
+    afterStep = dressing.elapsed >= endTime ? AfterStep::End : AfterStep::PoseOrEnd;
+    return step;
+}
+
+void FinishDressingStep(const CPed* ped) {
+    if (lookUpBeforeFinishing) LookUpPlayerSkeleton(ped);
+    lookUpBeforeFinishing = false;
+    const AfterStep after = afterStep;
+    afterStep = AfterStep::Nothing;
+    if (after == AfterStep::PoseOrEnd) {
         PoseOrEnd(ped);
+    } else if (after == AfterStep::End) {
+        ToIdle();
     }
 }
 
@@ -200,11 +210,15 @@ void AbortDressing() {
     poseActive.store(false);
 }
 
+void ForgetPlayerSkeleton() {
+    poseActive.store(false);
+    currentHierarchy = nullptr;
+}
+
 void ResetDressing() {
     ToIdle();
     dressing.pendingItemMask = 0;
-    poseActive.store(false);
-    currentHierarchy = nullptr;
+    ForgetPlayerSkeleton();
 }
 
 void PublishPoseActive() {

@@ -1,36 +1,39 @@
 // The dressing timeline: the clock and the script of a toggle's gesture. It
-// starts an animation for a dequeued item, advances it every game tick, makes the
-// item's change at the track's apply time, lets the player cancel it by moving,
-// fades it out, and fills PoseTargets for the bone-matrix hook.
+// starts an animation for a dequeued item, advances it every game tick, says
+// when the item's change is due (at the track's apply time), lets the player
+// cancel it by moving, fades it out, and fills PoseTargets for the bone-matrix
+// hook. It never changes clothes itself: the caller does, when told.
 //
 // Usage (game thread only, from OnGameProcess, in this order within a tick):
 //   1. dt = FrameClockTick()                every tick, eligible or not
 //   2. CapturePlayerPlacement(ped)          (Skeleton.h) when the player is eligible
 //   3. TryStartDressing(ped, item)          zero or one time, while !dressing.active;
 //                                           false: the caller toggles at once
-//   4. StepDressing(ped, dt)                when dressing.active (also on the start tick)
+//   4. step = AdvanceDressing(dt, wheelOpen)  when dressing.active (also on the start
+//      tick); when step.applyNow the caller toggles step.item, then
+//      FinishDressingStep(ped)
 //      or AbortDressing()                   when the player is no longer eligible
 //   5. PublishPoseActive()                  last: stores the tick's poseActive
 //   then read dressing.pendingItemMask for takenOffMask.
 // OnGameRestart calls ResetDressing(); the frame clock is left running.
+// OnShutdownRw calls ForgetPlayerSkeleton().
 // Nothing here allocates on the per-tick path; the only log lines are at a start.
 #pragma once
 
 #include <cstdint>
 
 #include "anim/PoseTargets.h"
-#include "clothing/Clothing.h"
+#include "core/Wheel.h"
 #include "platform/Game.h"
 
 // [SECTION] Tracks.
 
 // One keyframe: 25 consecutive 32-bit values.
 struct DressingKey {
-    float time;     // seconds on the track clock
-    float body[8];  // 0..2 pitch, twist, side bend of pelvis and spine (degrees); 3..5 the
-                    // same of chest and neck (degrees); 6 lean back, 7 lean down (scale units)
-    HandKey handA;  // right arm (side 0)
-    HandKey handB;  // left arm (side 1)
+    float time;                   // seconds on the track clock
+    float body[kBodyValueCount];  // torso values, indexed by BodyValue
+    HandKey handA;                // right arm (side 0)
+    HandKey handB;                // left arm (side 1)
 };
 static_assert(sizeof(DressingKey) == 100);
 
@@ -40,8 +43,9 @@ struct DressingTrack {
     float applyTime;          // seconds on the track clock: when the garment changes
 };
 
-// One track per WheelItem.
-extern const DressingTrack kDressingTracks[kWheelItemCount];
+// One track per wheel item (the item is the sector index).
+inline constexpr int32_t kDressingTrackCount = core::kSectorCount;
+extern const DressingTrack kDressingTracks[kDressingTrackCount];
 
 // The arm's pose at either end of every track.
 inline constexpr HandKey kRestHand{0.0f, 6, {0.03f, 0.05f, -0.26f}, {0.5f, -0.3f, -1.0f}};
@@ -62,7 +66,7 @@ extern FrameClock frameClock;
 
 // The step between two ticks, seconds: 0.016 when lastMs is 0, else the
 // difference, clamped to 0..0.1.
-float FrameStepSeconds(int64_t lastMs, int64_t nowMs);
+float TickStepSeconds(int64_t lastMs, int64_t nowMs);
 // Reads the steady clock, advances frameClock and gives the tick's step (seconds).
 float FrameClockTick();
 
@@ -89,14 +93,28 @@ extern bool dressingPoseActiveThisTick;
 void LookUpPlayerSkeleton(const CPed* ped);
 // Looks up and recognises the skeleton and starts the item's track; logs the start
 // or the failure. True when the animation has started. Call only while idle.
-bool TryStartDressing(CPed* ped, int item);
-// Advances the running animation by dt seconds: movement cancel, apply, pose, end.
-void StepDressing(CPed* ped, float dt);
+bool TryStartDressing(const CPed* ped, int item);
+
+// What one step asks of its caller.
+struct DressingStep {
+    bool applyNow;  // make the change of `item` now, before FinishDressingStep
+    int32_t item;   // the animated item
+};
+// Advances the running animation by dt seconds: the movement cancel (only while
+// the wheel is closed), the clock, and whether the item's change is due now.
+DressingStep AdvanceDressing(float dt, bool wheelOpen);
+// Completes the step after the caller made any change it asked for: looks the
+// skeleton up again (a rebuilt model has a new one) and poses this tick, or ends.
+void FinishDressingStep(const CPed* ped);
+
 // Drops the running animation; its change is not made unless it already was.
 // Stores false into poseActive.
 void AbortDressing();
-// Restart: idle, pendingItemMask 0, poseActive false, currentHierarchy null.
+// Restart: idle, pendingItemMask 0, and ForgetPlayerSkeleton().
 void ResetDressing();
+// The renderer or the game is going away: the bone hook stops posing and the
+// skeleton pointer is dropped (poseActive false, currentHierarchy null).
+void ForgetPlayerSkeleton();
 // Stores the tick's value into poseActive (after poseTargets are complete) and
 // starts the next tick from false.
 void PublishPoseActive();

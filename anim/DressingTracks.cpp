@@ -18,14 +18,14 @@
 
 namespace {
 
-// Body point codes of the hand keys.
-constexpr int32_t kNeck = 0;
-constexpr int32_t kChest = 1;
-constexpr int32_t kSpine = 2;
-constexpr int32_t kPelvis = 3;
-constexpr int32_t kHip = 6;
-constexpr int32_t kKnee = 7;
-constexpr int32_t kFoot = 8;
+// Short names of the body points, so a key fits on one line.
+constexpr int32_t kNeck = PointNeck;
+constexpr int32_t kChest = PointChest;
+constexpr int32_t kSpine = PointSpine;
+constexpr int32_t kPelvis = PointPelvis;
+constexpr int32_t kHip = PointHip;
+constexpr int32_t kKnee = PointKnee;
+constexpr int32_t kFoot = PointFoot;
 
 constexpr HandKey H(float weight, int32_t target, float outward, float forward, float up,
                     float poleOutward, float poleForward, float poleUp) {
@@ -167,7 +167,7 @@ constexpr DressingTrack Track(const DressingKey (&keys)[N], float applyTime) {
 
 }  // namespace
 
-const DressingTrack kDressingTracks[kWheelItemCount] = {
+const DressingTrack kDressingTracks[kDressingTrackCount] = {
     Track(kHatKeys, 0.817f),    // HAT
     Track(kMaskKeys, 0.52f),    // MASK
     Track(kShirtKeys, 0.75f),   // SHIRT

@@ -10,15 +10,13 @@
 #include <cmath>
 #include <initializer_list>
 
+using core::Vec3;
 using pose::Mat3;
-using pose::Vec3;
 
 PoseBuffer poseBuffer;
 
 // [SECTION] Helpers: node checks, body axes, limb slots
 namespace {
-
-constexpr float kDegreesToRadians = 0.017453292f;
 
 // Node count of the skeleton, 0 when the record holds no usable count.
 int NodeCount() {
@@ -38,13 +36,13 @@ int SlotNode(int slot) {
 }
 
 Vec3 BodyRight() {
-    return pose::Load(skeletonMap.right);
+    return core::Load(skeletonMap.right);
 }
 Vec3 BodyForward() {
-    return pose::Load(skeletonMap.forward);
+    return core::Load(skeletonMap.forward);
 }
 Vec3 BodyUp() {
-    return pose::Load(skeletonMap.up);
+    return core::Load(skeletonMap.up);
 }
 
 // +1 for the right side (0), -1 for the left.
@@ -87,20 +85,20 @@ Vec3 PosedPosition(int node) {
 
 // Offset along (outward, forward, up) in world space; outward is sign*right.
 Vec3 BodyOffset(float sign, const float along[3]) {
-    return pose::Add(pose::Add(pose::Scaled(BodyRight(), sign * along[0]),
-                               pose::Scaled(BodyForward(), along[1])),
-                     pose::Scaled(BodyUp(), along[2]));
+    return core::Add(core::Add(core::Scaled(BodyRight(), sign * along[0]),
+                               core::Scaled(BodyForward(), along[1])),
+                     core::Scaled(BodyUp(), along[2]));
 }
 
 // Turns the upper bone so its child lies toward joint, then the middle bone so
 // the end lies toward end, each by weight of the angle.
 void TurnLimb(const LimbNodes& limb, Vec3 joint, Vec3 end, float weight) {
     const Vec3 upperPos = PosedPosition(limb.upper);
-    ApplyBoneRotation(limb.upper, RotationBetween(pose::Sub(PosedPosition(limb.middle), upperPos),
-                                                  pose::Sub(joint, upperPos), weight));
+    ApplyBoneRotation(limb.upper, RotationBetween(core::Sub(PosedPosition(limb.middle), upperPos),
+                                                  core::Sub(joint, upperPos), weight));
     const Vec3 middlePos = PosedPosition(limb.middle);
-    ApplyBoneRotation(limb.middle, RotationBetween(pose::Sub(PosedPosition(limb.end), middlePos),
-                                                   pose::Sub(end, middlePos), weight));
+    ApplyBoneRotation(limb.middle, RotationBetween(core::Sub(PosedPosition(limb.end), middlePos),
+                                                   core::Sub(end, middlePos), weight));
 }
 
 }  // namespace
@@ -126,7 +124,7 @@ Mat3 InverseOrIdentity(const Mat3& m) {
 
 void SetLocal(int node, const Mat3& rotation, Vec3 translation) {
     for (int k = 0; k < 9; ++k) poseBuffer.localRotation[node][k] = rotation.m[k];
-    pose::Store(translation, poseBuffer.localTranslation[node]);
+    core::Store(translation, poseBuffer.localTranslation[node]);
 }
 
 }  // namespace
@@ -146,7 +144,7 @@ void PreparePoseBuffer() {
         }
         const Mat3 parentInverse = InverseOrIdentity(pose::RotationOf(world[p]));
         SetLocal(i, pose::MatrixProduct(pose::RotationOf(world[i]), parentInverse),
-                 pose::RowTimes(pose::Sub(pose::PositionOf(world[i]), pose::PositionOf(world[p])),
+                 pose::RowTimes(core::Sub(pose::PositionOf(world[i]), pose::PositionOf(world[p])),
                                 parentInverse));
     }
 }
@@ -165,8 +163,8 @@ void PropagatePose(int node) {
         for (int k = 0; k < 9; ++k) local.m[k] = poseBuffer.localRotation[j][k];
         BoneMatrix& posed = poseBuffer.posed[j];
         pose::SetRotation(posed, pose::MatrixProduct(local, parentRotation));
-        pose::Store(
-            pose::Add(pose::RowTimes(pose::Load(poseBuffer.localTranslation[j]), parentRotation),
+        core::Store(
+            core::Add(pose::RowTimes(core::Load(poseBuffer.localTranslation[j]), parentRotation),
                       pose::PositionOf(parent)),
             posed.pos);
         marked[j] = true;
@@ -187,13 +185,13 @@ namespace {
 
 // v/|v| when |v| > 1e-6, else fallback.
 Vec3 DirectionOr(Vec3 v, Vec3 fallback) {
-    const float length = pose::Length(v);
-    return length > 0.000001f ? pose::DividedBy(v, length) : fallback;
+    const float length = core::Length(v);
+    return length > 0.000001f ? core::DividedBy(v, length) : fallback;
 }
 
 // The part of v perpendicular to the unit direction dir.
 Vec3 Perpendicular(Vec3 v, Vec3 dir) {
-    return pose::Sub(v, pose::Scaled(dir, pose::Dot(v, dir)));
+    return core::Sub(v, core::Scaled(dir, core::Dot(v, dir)));
 }
 
 }  // namespace
@@ -201,41 +199,41 @@ Vec3 Perpendicular(Vec3 v, Vec3 dir) {
 Mat3 RotationBetween(Vec3 from, Vec3 to, float fraction) {
     const Vec3 u = DirectionOr(from, {0, 0, 1});
     const Vec3 v = DirectionOr(to, {0, 0, 1});
-    float c = pose::Dot(u, v);
+    float c = core::Dot(u, v);
     if (c < -1.0f) c = -1.0f;
     if (c > 1.0f) c = 1.0f;
     if (fraction <= 0.0f || c > 0.999999f) return pose::Identity();
-    Vec3 axis = pose::Cross(u, v);
-    if (pose::Length(axis) < 0.000001f) {
+    Vec3 axis = core::Cross(u, v);
+    if (core::Length(axis) < 0.000001f) {
         // Opposite directions: any axis perpendicular to u will do.
         const Vec3 w = std::fabs(u.x) < 0.9f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
-        axis = pose::Cross(u, w);
-        if (pose::Length(axis) < 0.000001f) return pose::Identity();
+        axis = core::Cross(u, w);
+        if (core::Length(axis) < 0.000001f) return pose::Identity();
     }
-    axis = pose::DividedBy(axis, pose::Length(axis));
+    axis = core::DividedBy(axis, core::Length(axis));
     return pose::AxisRotation(axis, fraction * std::acos(c));
 }
 
 TwoBoneSolution SolveTwoBone(Vec3 start, Vec3 target, Vec3 pole, Vec3 fallbackPole, float len1,
                              float len2) {
-    const Vec3 d = pose::Sub(target, start);
-    float dist = pose::Length(d);
+    const Vec3 d = core::Sub(target, start);
+    float dist = core::Length(d);
     const Vec3 dir =
-        dist > 0.00001f ? pose::DividedBy(d, dist) : DirectionOr(fallbackPole, {0, 1, 0});
+        dist > 0.00001f ? core::DividedBy(d, dist) : DirectionOr(fallbackPole, {0, 1, 0});
     if (dist > len1 + len2 - 0.001f) dist = len1 + len2 - 0.001f;
     if (dist < std::fabs(len1 - len2) + 0.001f) dist = std::fabs(len1 - len2) + 0.001f;
-    const Vec3 end = pose::Add(start, pose::Scaled(dir, dist));
+    const Vec3 end = core::Add(start, core::Scaled(dir, dist));
 
     Vec3 bend = Perpendicular(pole, dir);
-    if (pose::Length(bend) < 0.0001f) bend = Perpendicular(fallbackPole, dir);
-    if (pose::Length(bend) < 0.0001f) bend = pose::Cross(dir, {1, 0, 0});
+    if (core::Length(bend) < 0.0001f) bend = Perpendicular(fallbackPole, dir);
+    if (core::Length(bend) < 0.0001f) bend = core::Cross(dir, {1, 0, 0});
     bend = DirectionOr(bend, {0, 0, 1});
 
     const float along = (len1 * len1 - len2 * len2 + dist * dist) / (2.0f * dist);
     const float square = len1 * len1 - along * along;
     const float height = square > 0.0f ? std::sqrt(square) : 0.0f;
     const Vec3 joint =
-        pose::Add(pose::Add(start, pose::Scaled(dir, along)), pose::Scaled(bend, height));
+        core::Add(core::Add(start, core::Scaled(dir, along)), core::Scaled(bend, height));
     return {joint, end};
 }
 
@@ -256,8 +254,8 @@ Vec3 FirstSlotPosition(std::initializer_list<BoneSlot> slots) {
 Vec3 LegEstimate(int side, float drop) {
     const Vec3 base = FirstSlotPosition({Root, Pelvis});
     const float scale = skeletonMap.scale;
-    return pose::Sub(pose::Add(base, pose::Scaled(BodyRight(), SideSign(side) * 0.1f * scale)),
-                     pose::Scaled(BodyUp(), drop * scale));
+    return core::Sub(core::Add(base, core::Scaled(BodyRight(), SideSign(side) * 0.1f * scale)),
+                     core::Scaled(BodyUp(), drop * scale));
 }
 
 Vec3 LegPoint(BoneSlot slot, int side, float drop) {
@@ -298,9 +296,9 @@ void BendBone(BoneSlot slot, float pitch, float twist, float sideBend) {
     if (std::fabs(pitch) < 0.01f && std::fabs(twist) < 0.01f && std::fabs(sideBend) < 0.01f) {
         return;
     }
-    const Mat3 pitchRotation = pose::AxisRotation(BodyRight(), -pitch * kDegreesToRadians);
-    const Mat3 sideRotation = pose::AxisRotation(BodyForward(), sideBend * kDegreesToRadians);
-    const Mat3 twistRotation = pose::AxisRotation(BodyUp(), twist * kDegreesToRadians);
+    const Mat3 pitchRotation = pose::AxisRotation(BodyRight(), -pitch * core::kDegreesToRadians);
+    const Mat3 sideRotation = pose::AxisRotation(BodyForward(), sideBend * core::kDegreesToRadians);
+    const Mat3 twistRotation = pose::AxisRotation(BodyUp(), twist * core::kDegreesToRadians);
     ApplyBoneRotation(
         node, pose::MatrixProduct(pose::MatrixProduct(pitchRotation, sideRotation), twistRotation));
 }
@@ -311,13 +309,13 @@ void PlantLeg(int side, float weight) {
     if (!FindLimb(LegSlots(side), leg)) return;
     const BoneMatrix* world = skeletonMap.world;
     const Vec3 footTarget = pose::PositionOf(world[leg.end]);
-    const float len1 = pose::Length(
-        pose::Sub(pose::PositionOf(world[leg.middle]), pose::PositionOf(world[leg.upper])));
-    const float len2 = pose::Length(pose::Sub(footTarget, pose::PositionOf(world[leg.middle])));
+    const float len1 = core::Length(
+        core::Sub(pose::PositionOf(world[leg.middle]), pose::PositionOf(world[leg.upper])));
+    const float len2 = core::Length(core::Sub(footTarget, pose::PositionOf(world[leg.middle])));
     if (len1 < 0.001f || len2 < 0.001f) return;
 
     // Knee forward and slightly outward.
-    const Vec3 pole = pose::Add(BodyForward(), pose::Scaled(BodyRight(), SideSign(side) * 0.15f));
+    const Vec3 pole = core::Add(BodyForward(), core::Scaled(BodyRight(), SideSign(side) * 0.15f));
     const TwoBoneSolution solution =
         SolveTwoBone(PosedPosition(leg.upper), footTarget, pole, BodyForward(), len1, len2);
     TurnLimb(leg, solution.joint, solution.end, weight);
@@ -332,15 +330,15 @@ void PlantLeg(int side, float weight) {
 namespace {
 
 Vec3 KeyTarget(const HandKey& key, int side) {
-    return pose::Add(BodyPoint(key.target, side),
-                     pose::Scaled(BodyOffset(SideSign(side), key.offset), skeletonMap.scale));
-}
-
-Vec3 Lerp(Vec3 a, Vec3 b, float t) {
-    return pose::Add(a, pose::Scaled(pose::Sub(b, a), t));
+    return core::Add(BodyPoint(key.target, side),
+                     core::Scaled(BodyOffset(SideSign(side), key.offset), skeletonMap.scale));
 }
 
 }  // namespace
+
+Vec3 HandTargetPosition(const HandTarget& hand, int side) {
+    return core::Lerp(KeyTarget(hand.from, side), KeyTarget(hand.to, side), hand.blend);
+}
 
 void ReachArm(int side, const HandTarget& hand) {
     const float weight = hand.weight;
@@ -349,17 +347,17 @@ void ReachArm(int side, const HandTarget& hand) {
     LimbNodes arm;
     if (!FindLimb(ArmSlots(side), arm)) return;
     const float sign = SideSign(side);
-    const Vec3 target = Lerp(KeyTarget(hand.from, side), KeyTarget(hand.to, side), hand.blend);
+    const Vec3 target = HandTargetPosition(hand, side);
     const Vec3 pole =
-        Lerp(BodyOffset(sign, hand.from.pole), BodyOffset(sign, hand.to.pole), hand.blend);
+        core::Lerp(BodyOffset(sign, hand.from.pole), BodyOffset(sign, hand.to.pole), hand.blend);
 
     const Vec3 upperPos = PosedPosition(arm.upper);
-    const float len1 = pose::Length(pose::Sub(PosedPosition(arm.middle), upperPos));
-    const float len2 = pose::Length(pose::Sub(PosedPosition(arm.end), PosedPosition(arm.middle)));
+    const float len1 = core::Length(core::Sub(PosedPosition(arm.middle), upperPos));
+    const float len2 = core::Length(core::Sub(PosedPosition(arm.end), PosedPosition(arm.middle)));
     if (len1 < 0.001f || len2 < 0.001f) return;
 
     // Elbow outward and down.
-    const Vec3 fallbackPole = pose::Sub(pose::Scaled(BodyRight(), 0.5f * sign), BodyUp());
+    const Vec3 fallbackPole = core::Sub(core::Scaled(BodyRight(), 0.5f * sign), BodyUp());
     const TwoBoneSolution solution = SolveTwoBone(upperPos, target, pole, fallbackPole, len1, len2);
     TurnLimb(arm, solution.joint, solution.end, weight);
 }

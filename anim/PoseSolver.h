@@ -28,43 +28,17 @@
 // [SECTION] Vector and matrix maths (single precision, evaluated left to right).
 namespace pose {
 
-struct Vec3 {
-    float x, y, z;
-};
-
 // Row-major: m[0..2] is the first row. A direction v turns into v*M.
 struct Mat3 {
     float m[9];
 };
-
-inline Vec3 Add(Vec3 a, Vec3 b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-inline Vec3 Sub(Vec3 a, Vec3 b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-inline Vec3 Scaled(Vec3 v, float s) {
-    return {v.x * s, v.y * s, v.z * s};
-}
-inline Vec3 DividedBy(Vec3 v, float s) {
-    return {v.x / s, v.y / s, v.z / s};
-}
-inline float Dot(Vec3 a, Vec3 b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-inline Vec3 Cross(Vec3 a, Vec3 b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-inline float Length(Vec3 v) {
-    return std::sqrt(Dot(v, v));
-}
 
 inline Mat3 Identity() {
     return {{1, 0, 0, 0, 1, 0, 0, 0, 1}};
 }
 
 // Row vector times matrix: v.x*row0 + v.y*row1 + v.z*row2.
-inline Vec3 RowTimes(Vec3 v, const Mat3& m) {
+inline core::Vec3 RowTimes(core::Vec3 v, const Mat3& m) {
     return {v.x * m.m[0] + v.y * m.m[3] + v.z * m.m[6], v.x * m.m[1] + v.y * m.m[4] + v.z * m.m[7],
             v.x * m.m[2] + v.y * m.m[5] + v.z * m.m[8]};
 }
@@ -73,7 +47,7 @@ inline Vec3 RowTimes(Vec3 v, const Mat3& m) {
 inline Mat3 MatrixProduct(const Mat3& a, const Mat3& b) {
     Mat3 r;
     for (int i = 0; i < 3; ++i) {
-        const Vec3 row = RowTimes({a.m[3 * i], a.m[3 * i + 1], a.m[3 * i + 2]}, b);
+        const core::Vec3 row = RowTimes({a.m[3 * i], a.m[3 * i + 1], a.m[3 * i + 2]}, b);
         r.m[3 * i] = row.x;
         r.m[3 * i + 1] = row.y;
         r.m[3 * i + 2] = row.z;
@@ -82,7 +56,7 @@ inline Mat3 MatrixProduct(const Mat3& a, const Mat3& b) {
 }
 
 // Rotation by angle (radians) about a unit axis, right-hand rule, in row-vector form.
-inline Mat3 AxisRotation(Vec3 axis, float angle) {
+inline Mat3 AxisRotation(core::Vec3 axis, float angle) {
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     const float t = 1.0f - c;
@@ -92,16 +66,8 @@ inline Mat3 AxisRotation(Vec3 axis, float angle) {
              t * x * z + s * y, t * y * z - s * x, t * z * z + c}};
 }
 
-inline Vec3 Load(const float v[3]) {
-    return {v[0], v[1], v[2]};
-}
-inline void Store(Vec3 v, float out[3]) {
-    out[0] = v.x;
-    out[1] = v.y;
-    out[2] = v.z;
-}
-inline Vec3 PositionOf(const BoneMatrix& b) {
-    return Load(b.pos);
+inline core::Vec3 PositionOf(const BoneMatrix& b) {
+    return core::Load(b.pos);
 }
 // The rotation part of a bone matrix: rows right, up, at.
 inline Mat3 RotationOf(const BoneMatrix& b) {
@@ -143,34 +109,25 @@ void ApplyBoneRotation(int node, const pose::Mat3& q);
 // The rotation turning the direction of from toward the direction of to, by
 // fraction of the angle between them (1: from*Q points along to). A vector
 // shorter than 1e-6 counts as (0, 0, 1).
-pose::Mat3 RotationBetween(pose::Vec3 from, pose::Vec3 to, float fraction);
+pose::Mat3 RotationBetween(core::Vec3 from, core::Vec3 to, float fraction);
 
 struct TwoBoneSolution {
-    pose::Vec3 joint;  // elbow or knee
-    pose::Vec3 end;    // hand or foot; the target, pulled into reach
+    core::Vec3 joint;  // elbow or knee
+    core::Vec3 end;    // hand or foot; the target, pulled into reach
 };
 
 // Two segments of lengths len1, len2 from start toward target, the joint bent
 // toward pole (else fallbackPole, else dir x (1,0,0)).
-TwoBoneSolution SolveTwoBone(pose::Vec3 start, pose::Vec3 target, pose::Vec3 pole,
-                             pose::Vec3 fallbackPole, float len1, float len2);
+TwoBoneSolution SolveTwoBone(core::Vec3 start, core::Vec3 target, core::Vec3 pole,
+                             core::Vec3 fallbackPole, float len1, float len2);
 
-// Body landmarks, read from posed. Codes other than 0..7 count as PointFoot.
-enum BodyPointCode : int32_t {
-    PointNeck = 0,
-    PointChest = 1,
-    PointSpine = 2,
-    PointPelvis = 3,
-    PointRoot = 4,
-    PointShoulder = 5,  // the upper arm of the side
-    PointHip = 6,       // the thigh of the side
-    PointKnee = 7,      // the calf of the side
-    PointFoot = 8,      // the foot of the side
-};
-
-// World position of a body landmark; a missing slot falls back to a nearby one,
-// a missing leg bone to an estimate from Root. side 0 right, any other value left.
-pose::Vec3 BodyPoint(int code, int side);
+// World position of a body landmark (BodyPointCode, read from posed); a missing
+// slot falls back to a nearby one, a missing leg bone to an estimate from Root.
+// side 0 right, any other value left.
+core::Vec3 BodyPoint(int code, int side);
+// Where ReachArm aims the hand of `side`: each key's body point plus its offset
+// (outward, forward, up in scale units), blended between the two keys.
+core::Vec3 HandTargetPosition(const HandTarget& hand, int side);
 
 // Bends one bone about the body axes (degrees): pitch about -right (up toward
 // forward), sideBend about forward (up toward right), twist about up (forward

@@ -11,11 +11,37 @@
 
 #include "platform/Game.h"
 
+// Body landmarks a hand can reach for (the body point of a HandKey). Codes other
+// than 0..7 count as PointFoot.
+enum BodyPointCode : int32_t {
+    PointNeck = 0,
+    PointChest = 1,
+    PointSpine = 2,
+    PointPelvis = 3,
+    PointRoot = 4,
+    PointShoulder = 5,  // the upper arm of the hand's own side
+    PointHip = 6,       // the thigh of that side
+    PointKnee = 7,      // the calf of that side
+    PointFoot = 8,      // the foot of that side
+};
+
+// The eight torso values of a key and of PoseTargets::body.
+enum BodyValue : int32_t {
+    LowerPitch = 0,     // pelvis and spine: forward pitch, degrees
+    LowerTwist = 1,     // turn toward the body's left, degrees
+    LowerSideBend = 2,  // tilt toward the body's right, degrees
+    UpperPitch = 3,     // chest and neck: the same three, degrees
+    UpperTwist = 4,     //
+    UpperSideBend = 5,  //
+    LeanBack = 6,       // the hips move against forward, scale units
+    LeanDown = 7,       // the hips move down, scale units
+    kBodyValueCount = 8,
+};
+
 // One arm's key: where the hand goes. Eight 32-bit values.
 struct HandKey {
     float weight;     // 0..1, how far the arm is taken to its target
-    int32_t target;   // BodyPoint code: 0 neck, 1 chest, 2 spine, 3 pelvis, 4 root,
-                      // 5 own shoulder, 6 own hip, 7 own knee, 8 own foot
+    int32_t target;   // BodyPointCode of the body part to reach
     float offset[3];  // target offset outward, forward, up; skeleton-scale units
     float pole[3];    // elbow hint outward, forward, up
 };
@@ -30,11 +56,9 @@ struct HandTarget {
 };
 
 struct PoseTargets {
-    // 0..2 pitch, twist, side bend of pelvis and spine (degrees); 3..5 the same of
-    // chest and neck (degrees); 6 lean back, 7 lean down (skeleton-scale units).
-    float body[8];
-    HandTarget handA;  // right arm (side 0)
-    HandTarget handB;  // left arm (side 1)
+    float body[kBodyValueCount];  // indexed by BodyValue
+    HandTarget handA;             // right arm (side 0)
+    HandTarget handB;             // left arm (side 1)
 };
 
 extern PoseTargets poseTargets;

@@ -36,24 +36,18 @@ void CapturePlayerPlacement(const CPed* ped) {
     if (ped == nullptr) return;
     const void* matrix = game::PedMatrix(ped);
     if (matrix != nullptr) {
-        const game::Vec2 forward = game::MatrixForward(matrix);
-        const game::Vec3 pos = game::MatrixPosition(matrix);
+        const core::Vec2 forward = game::MatrixForward(matrix);
+        const core::Vec3 pos = game::MatrixPosition(matrix);
         playerPlacement = PlayerPlacement{forward.x, forward.y, pos.x, pos.y, pos.z};
         return;
     }
     const float heading = game::PedHeading(ped);
-    const game::Vec3 pos = game::PedPlacementPosition(ped);
+    const core::Vec3 pos = game::PedPlacementPosition(ped);
     playerPlacement = PlayerPlacement{-std::sin(heading), std::cos(heading), pos.x, pos.y, pos.z};
 }
 
 // [SECTION] Recognition steps.
 namespace {
-
-// Offsets of the four rows inside a 64-byte matrix record.
-constexpr int kRightOffset = 0;
-constexpr int kUpOffset = 16;
-constexpr int kAtOffset = 32;
-constexpr int kPosOffset = 48;
 
 // Parent ID plus up to seven further ancestors are searched for one node.
 constexpr int kMaxAncestorSearches = 8;
@@ -66,12 +60,6 @@ constexpr float kPlacementRadius = 8.0f;       // farther: the placement is some
 bool Plausible(const float row[3]) {
     return std::fabs(row[0]) < kMaxMatrixValue && std::fabs(row[1]) < kMaxMatrixValue &&
            std::fabs(row[2]) < kMaxMatrixValue;
-}
-
-void ReadRow(const uint8_t* record, int offset, float out[3]) {
-    out[0] = game::ReadField<float>(record, offset);
-    out[1] = game::ReadField<float>(record, offset + 4);
-    out[2] = game::ReadField<float>(record, offset + 8);
 }
 
 int FirstNodeWithId(const int32_t* ids, int count, int32_t id) {
@@ -182,27 +170,21 @@ bool RecognizeSkeleton(const RpHAnimHierarchy* hierarchy) {
 
     if (hierarchy == nullptr) return Fail(kSkeletonBadHierarchy);
     const int count = game::HierarchyNodeCount(hierarchy);
-    const uint8_t* matrices = game::HierarchyMatrices(hierarchy);
-    const uint8_t* nodeInfo = game::HierarchyNodeInfo(hierarchy);
-    if (count < 8 || count > kMaxSkeletonNodes || matrices == nullptr || nodeInfo == nullptr) {
+    if (count < 8 || count > kMaxSkeletonNodes || !game::HierarchyHasRecords(hierarchy)) {
         return Fail(kSkeletonBadHierarchy);
     }
 
     map.nodeCount = count;
     for (int i = 0; i < count; ++i) {
-        const uint8_t* record = matrices + i * game::kMatrixRecordSize;
         BoneMatrix& m = map.world[i];
-        ReadRow(record, kRightOffset, m.right);
-        ReadRow(record, kUpOffset, m.up);
-        ReadRow(record, kAtOffset, m.at);
-        ReadRow(record, kPosOffset, m.pos);
+        m = game::ReadBoneMatrix(hierarchy, i);
         if (!Plausible(m.right) || !Plausible(m.up) || !Plausible(m.at) || !Plausible(m.pos)) {
             return Fail(kSkeletonBadMatrix);
         }
     }
 
     int32_t ids[kMaxSkeletonNodes];
-    for (int i = 0; i < count; ++i) ids[i] = game::HierarchyBoneId(nodeInfo, i);
+    for (int i = 0; i < count; ++i) ids[i] = game::HierarchyBoneId(hierarchy, i);
 
     if (!LinkSkeletonParents(ids, count)) return Fail(kSkeletonBadOrder);
     SetBodyAxes();

@@ -11,16 +11,10 @@
 
 #include <cstdint>
 
+#include "core/Maths.h"
 #include "platform/Game.h"
 
-// A bone's world transform in the game's matrix order, without the flags and pad
-// words. Row vectors: a point p of the bone lies at p.x*right + p.y*up + p.z*at + pos.
-struct BoneMatrix {
-    float right[3];
-    float up[3];
-    float at[3];
-    float pos[3];
-};
+using core::BoneMatrix;
 
 enum BoneSlot : int {
     Root = 0,

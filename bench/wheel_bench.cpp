@@ -6,6 +6,7 @@
 #include "overlay/OverlayLayout.h"
 #include "overlay/WheelTextures.h"
 #include "raster/Canvas.h"
+#include "raster/WheelRaster.h"
 
 namespace {
 

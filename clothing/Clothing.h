@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/Wheel.h"
 #include "platform/Game.h"
 
 // The value is also the sector index, the bit in pendingSectors and
@@ -22,6 +23,8 @@ enum WheelItem : int32_t {
     kWheelItemCount
 };
 
+static_assert(kWheelItemCount == core::kSectorCount, "one item per sector");
+
 struct WheelItemInfo {
     const char* label;    // what the wheel writes in the sector
     int32_t clothesSlot;  // texture slot of the game's clothes descriptor
@@ -36,9 +39,6 @@ inline constexpr WheelItemInfo kWheelItems[kWheelItemCount] = {
     {"CHAIN", 13},  //
     {"WATCH", 14},  //
 };
-
-// Model slot that belongs to a texture slot, or -1 for none.
-int ModelIndexForSlot(int textureSlot);
 
 struct ClothingBackup {
     uint32_t textureKey;  // the slot's keys when the mod took the item off;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Wheel.h"
 #include "platform/Clock.h"
 
 // Constant-initialised: the touch hook may run before any dynamic initialiser would.
@@ -70,7 +71,7 @@ bool OpenWheelPress(TouchSlot& slot, float x, float y) {
         wheelInput.hoveredSector.store(-1);
         return true;
     }
-    const int sector = SectorAtOffset(dx, dy);
+    const int sector = core::SectorAt(core::WheelAngle(dx, dy));
     slot.sector = sector;
     wheelInput.hoveredSector.store(sector);
     wheelInput.pendingSectors.fetch_or(1u << sector);
@@ -78,13 +79,6 @@ bool OpenWheelPress(TouchSlot& slot, float x, float y) {
 }
 
 }  // namespace
-
-int SectorAtOffset(float dx, float dy) {
-    float angle = std::atan2(dx, -dy);
-    if (angle < 0) angle += kTwoPi;
-    const int t = static_cast<int>(angle / kSectorAngle);
-    return t > 6 ? 6 : t;
-}
 
 bool HandleTouch(int kind, int index, int x, int y) {
     if (static_cast<unsigned>(index) >= static_cast<unsigned>(kTouchSlotCount)) return false;
@@ -116,11 +110,34 @@ bool HandleTouch(int kind, int index, int x, int y) {
     return OpenWheelPress(slot, fx, fy);
 }
 
+void OpenWheel() {
+    wheelInput.isOpen.store(true);
+    wheelInput.hoveredSector.store(-1);
+}
+
 void CloseWheel() {
     wheelInput.isOpen.store(false);
     wheelInput.hoveredSector.store(-1);
     std::lock_guard<std::mutex> guard(wheelInput.lock);
     ReleaseAllSlotsLocked();
+}
+
+void PublishWheelGeometry(float centreX, float centreY, float outerRadius, float innerRadius) {
+    std::lock_guard<std::mutex> guard(wheelInput.lock);
+    wheelInput.centreX = centreX;
+    wheelInput.centreY = centreY;
+    wheelInput.outerRadius = outerRadius;
+    wheelInput.innerRadius = innerRadius;
+    wheelInput.geometryValid = true;
+}
+
+void ResetWheelForRestart() {
+    wheelInput.isOpen.store(false);
+    wheelInput.hoveredSector.store(-1);
+    wheelInput.pendingSectors.store(0);
+    // Under the lock: the touch thread reads and writes it under the lock.
+    std::lock_guard<std::mutex> guard(wheelInput.lock);
+    wheelInput.lastCentreTapMs = 0;
 }
 
 extern "C" __attribute__((visibility("default"))) void HookOf_VT_AND_TouchEvent(int kind, int index,

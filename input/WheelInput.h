@@ -1,11 +1,13 @@
 // Touch input of the wheel: the hook over the game's touch entry, the gesture
-// recogniser and the record it shares with the game thread.
+// recogniser and the record it shares with the game thread. This file owns
+// WheelInputState: other parts read its atomics and change it only through the
+// verbs below.
 //
 // Threads: HookOf_VT_AND_TouchEvent runs on whatever thread delivers touches.
 // The game thread publishes the geometry (OnDrawHud), takes openRequested and
-// pendingSectors by atomic exchange and closes the wheel (OnGameProcess).
-// Everything in WheelInputState that is not atomic is touched only under `lock`
-// (the one exception: the restart reset of lastCentreTapMs).
+// pendingSectors by atomic exchange, opens and closes the wheel and resets it
+// at a restart (OnGameProcess, OnGameRestart). Everything in WheelInputState
+// that is not atomic is touched only under `lock`.
 #pragma once
 
 #include <atomic>
@@ -48,21 +50,22 @@ extern WheelInputState wheelInput;
 inline constexpr int kTouchPress = 1;
 inline constexpr int kTouchRelease = 2;
 
-// Sector geometry, clockwise from straight up.
-inline constexpr float kSectorAngle = 0.8975979f;  // 2*pi/7
-inline constexpr float kTwoPi = 6.2831855f;
 inline constexpr float kSectorHitScale = 1.15f;  // presses count out to 1.15 x outer radius
-
-// Sector 0..6 under the offset (dx, dy) from the wheel centre (y downward),
-// from the angle alone.
-int SectorAtOffset(float dx, float dy);
 
 // The recogniser: true when the event belongs to the wheel.
 bool HandleTouch(int kind, int index, int x, int y);
 
-// Closes the wheel from the game thread: isOpen false, no hover, every slot
-// released (under `lock`).
+// [SECTION] Verbs of the game thread
+// Opens the wheel: isOpen true, no hover.
+void OpenWheel();
+// Closes the wheel: isOpen false, no hover, every slot released (under `lock`).
 void CloseWheel();
+// The drawn wheel's centre and radii (screen pixels), for the hit test; from the
+// first call on presses on the open wheel can hit sectors.
+void PublishWheelGeometry(float centreX, float centreY, float outerRadius, float innerRadius);
+// Game restart: closed, no hover, no pending sectors, no first tap of a double
+// tap; the slots and a pending open request stay.
+void ResetWheelForRestart();
 
 extern "C" {
 // Trampoline to the game's own touch handler; set by the loader.

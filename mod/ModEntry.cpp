@@ -4,15 +4,17 @@
 //                                   so the order never depends on the linker)
 // [SECTION] Exports                 __GetModInfo, OnModLoad
 #include "anim/BoneHook.h"
-#include "clothing/OutfitQueue.h"
+#include "clothing/GameTick.h"
 #include "input/WheelInput.h"
 #include "mod/ModInfo.h"
 #include "overlay/OverlayFrame.h"
 #include "overlay/WheelTextures.h"
 #include "platform/Events.h"
 #include "platform/Game.h"
+#include "platform/GameSymbols.h"
 #include "platform/Loader.h"
 #include "platform/Logger.h"
+#include "platform/Messages.h"
 
 #define VESTARO_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -33,28 +35,23 @@ struct StaticInit {
 };
 StaticInit staticInit;
 
-template <typename Fn>
-Fn Lookup(const char* symbol) {
-    return reinterpret_cast<Fn>(game::GameSymbol(symbol));
-}
-
 void InstallTouchHook() {
-    void* touchEntry = game::GameSymbol(game::kSymTouchEvent);
+    void* touchEntry = game::GameSymbol(game::kSymbols.touchEvent);
     if (touchEntry == nullptr) {
-        logger->Info("symbol AND_TouchEvent tidak ketemu -> roda tidak bisa dibuka");
+        LogMessage(Message::TouchEntryMissing);
         return;
     }
     void* trampoline = nullptr;
     if (!platform::HookFunction(touchEntry, reinterpret_cast<void*>(&HookOf_VT_AND_TouchEvent),
                                 &trampoline)) {
-        logger->Info("hook AND_TouchEvent gagal -> roda tidak bisa dibuka");
+        LogMessage(Message::TouchHookFailed);
         return;
     }
     VT_AND_TouchEvent = reinterpret_cast<game::TouchEventFn>(trampoline);
 }
 
 void InstallMatrixHook() {
-    void* update = game::GameSymbol(game::kSymUpdateMatrices);
+    void* update = game::GameSymbol(game::kSymbols.updateMatrices);
     void* trampoline = nullptr;
     if (update != nullptr) {
         platform::HookFunction(update, reinterpret_cast<void*>(&HookOf_VT_UpdateMatrices),
@@ -62,8 +59,8 @@ void InstallMatrixHook() {
     }
     VT_UpdateMatrices = reinterpret_cast<game::UpdateMatricesFn>(trampoline);
     if (VT_UpdateMatrices == nullptr) {
-        game::fn.getAnimHierarchyFromSkinClump = nullptr;
-        logger->Info("hook UpdateMatrices gagal -> animasi nonaktif");
+        game::DisableSkeletonGetter();
+        LogMessage(Message::MatrixHookFailed);
     }
 }
 
@@ -82,40 +79,22 @@ VESTARO_EXPORT void OnModLoad() {
     logger->SetTag("Vestaro");
     if (aml == nullptr) {
         // Without the loader nothing can be bound or hooked; stay loaded and idle.
-        logger->Info(
-            "AMLInterface tidak tersedia (libAML.so/GetInterface gagal) -> Vestaro "
-            "nonaktif, tidak ada hook");
+        LogMessage(Message::LoaderMissing);
         return;
     }
     if (game::GameHandle() == nullptr) {
-        logger->Info("libGTASA.so tidak ketemu lewat AML -> Vestaro nonaktif, tidak ada hook");
+        LogMessage(Message::GameLibraryMissing);
         return;
     }
 
-    game::fn.setTextureAndModel = Lookup<game::SetTextureAndModelFn>(game::kSymSetTextureAndModel);
-    game::fn.rebuildPlayer = Lookup<game::RebuildPlayerFn>(game::kSymRebuildPlayer);
-    game::fn.getPad = Lookup<game::GetPadFn>(game::kSymGetPad);
-    game::fn.calcScreenCoors = Lookup<game::CalcScreenCoorsFn>(game::kSymCalcScreenCoors);
-    game::fn.getAnimHierarchyFromSkinClump =
-        Lookup<game::GetAnimHierarchyFn>(game::kSymGetAnimHierarchy);
-
-    if (game::fn.calcScreenCoors == nullptr) {
-        logger->Info("symbol CalcScreenCoors tidak ketemu (unused for open)");
-    }
-    if (game::fn.setTextureAndModel == nullptr || game::fn.rebuildPlayer == nullptr) {
-        logger->Info("symbol clothes tidak ketemu -> fitur lepas/pasang nonaktif");
-    }
-    if (game::fn.getPad == nullptr) {
-        logger->Info("symbol CPad::GetPad tidak ketemu -> camera lock nonaktif");
-    }
-    if (game::fn.getAnimHierarchyFromSkinClump == nullptr) {
-        logger->Info(
-            "symbol GetAnimHierarchyFromSkinClump tidak ketemu -> animasi nonaktif (toggle "
-            "langsung)");
-    }
+    game::BindModFunctions();
+    if (!game::HasCalcScreenCoors()) LogMessage(Message::CalcScreenCoorsMissing);
+    if (!game::HasClothingFunctions()) LogMessage(Message::ClothesMissing);
+    if (!game::HasPad()) LogMessage(Message::GetPadMissing);
+    if (!game::HasSkeletonGetter()) LogMessage(Message::SkeletonGetterMissing);
 
     InstallTouchHook();
-    if (game::fn.getAnimHierarchyFromSkinClump != nullptr) InstallMatrixHook();
+    if (game::HasSkeletonGetter()) InstallMatrixHook();
 
     Events::drawHudEvent.after += OnDrawHud;
     Events::gameProcessEvent.after += OnGameProcess;

@@ -1,8 +1,8 @@
 #include "overlay/OverlayFrame.h"
 
 #include <algorithm>
-#include <mutex>
 
+#include "core/Maths.h"
 #include "input/WheelInput.h"
 #include "overlay/OverlayLayout.h"
 #include "overlay/WheelDrawing.h"
@@ -11,11 +11,6 @@
 #include "platform/Game.h"
 
 OverlayFrameState overlayFrame = {0, 0.0f};
-
-float OverlayFrameStep(int64_t lastMs, int64_t nowMs) {
-    if (lastMs == 0) return kFirstFrameStep;
-    return static_cast<float>(nowMs - lastMs) / 1000.0f;
-}
 
 float StepFade(float fade, float target, float frameSeconds) {
     const float step = std::min(frameSeconds, kMaxFrameStep) / kFadeSeconds;
@@ -26,7 +21,7 @@ float StepFade(float fade, float target, float frameSeconds) {
 
 void OnDrawHud() {
     const int64_t now = platform::SteadyClockMs();
-    const float frameSeconds = OverlayFrameStep(overlayFrame.lastFrameMs, now);
+    const float frameSeconds = core::FrameStepSeconds(overlayFrame.lastFrameMs, now);
     overlayFrame.lastFrameMs = now;
     overlayFrame.fade =
         StepFade(overlayFrame.fade, wheelInput.isOpen.load() ? 1.0f : 0.0f, frameSeconds);
@@ -34,10 +29,7 @@ void OnDrawHud() {
     if (overlayFrame.fade <= kVisibleFade) return;
     if (game::UserPaused() || game::CodePaused() || game::CutsceneRunning()) return;
 
-    if (wheelInput.isOpen.load() && game::fn.getPad != nullptr) {
-        CPad* pad = game::fn.getPad(0);
-        if (pad != nullptr) game::PadClearCameraSticks(pad);
-    }
+    if (wheelInput.isOpen.load()) game::HoldCamera();
 
     const game::ScreenSize screen = game::ReadScreenSize();
     if (screen.width < kMinScreenSide || screen.height < kMinScreenSide) return;
@@ -50,14 +42,6 @@ void OnDrawHud() {
         return;  // logged by the build; tried again next frame
     }
 
-    {
-        std::lock_guard<std::mutex> guard(wheelInput.lock);
-        wheelInput.centreX = layout.centreX;
-        wheelInput.outerRadius = layout.outerRadius;
-        wheelInput.centreY = layout.centreY;
-        wheelInput.innerRadius = layout.innerRadius;
-        wheelInput.geometryValid = true;
-    }
-
-    DrawWheelFrame(overlayFrame.fade, screen.width, screen.height, layout);
+    PublishWheelGeometry(layout.centreX, layout.centreY, layout.outerRadius, layout.innerRadius);
+    DrawWheelFrame(overlayFrame.fade, layout);
 }

@@ -13,16 +13,13 @@ struct OverlayFrameState {
 
 extern OverlayFrameState overlayFrame;
 
-inline constexpr float kFadeSeconds = 0.16f;  // a full fade in either direction
-inline constexpr float kMaxFrameStep = 0.1f;  // seconds; longer frames count as this
-inline constexpr float kFirstFrameStep = 0.016f;
+inline constexpr float kFadeSeconds = 0.16f;   // a full fade in either direction
+inline constexpr float kMaxFrameStep = 0.1f;   // seconds; longer frames count as this
 inline constexpr float kVisibleFade = 0.002f;  // drawn only above this
 inline constexpr int kMinScreenSide = 100;     // pixels
 
-// The frame step in seconds: 0.016 on the first frame (lastMs 0), else the
-// difference; not clamped (the fade caps it).
-float OverlayFrameStep(int64_t lastMs, int64_t nowMs);
-// Moves `fade` one frame toward `target` (0 or 1).
+// Moves `fade` one frame toward `target` (0 or 1); frameSeconds is capped at
+// kMaxFrameStep.
 float StepFade(float fade, float target, float frameSeconds);
 
 void OnDrawHud();

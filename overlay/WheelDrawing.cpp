@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "clothing/Clothing.h"
-#include "clothing/OutfitQueue.h"
+#include "clothing/GameTick.h"
+#include "core/Maths.h"
+#include "core/Wheel.h"
 #include "input/WheelInput.h"
 #include "overlay/WheelTextures.h"
 
@@ -23,7 +25,7 @@ bool IsSector(int32_t sector) {
 
 WheelFrameLook WheelFrameLookFor(float fade) {
     WheelFrameLook look{};
-    look.ease = fade * fade * (3.0f - 2.0f * fade);
+    look.ease = core::Smoothstep(fade);
     look.alpha = static_cast<int32_t>(255.0f * look.ease);
     look.zoom = 0.86f + 0.14f * look.ease;
     return look;
@@ -31,14 +33,13 @@ WheelFrameLook WheelFrameLookFor(float fade) {
 
 void DrawCenteredTexture(RwTexture* texture, int32_t alpha, float x, float y, float width,
                          float height) {
-    if (texture == nullptr || alpha < 1 || game::fn.spriteDraw == nullptr) return;
+    if (texture == nullptr || alpha < 1) return;
     const CRGBA colour{255, 255, 255, static_cast<uint8_t>(alpha > 255 ? 255 : alpha)};
-    overlaySprite.texture = texture;
-    game::fn.spriteDraw(&overlaySprite, x - width / 2.0f, y - height / 2.0f, width, height, colour);
-    overlaySprite.texture = nullptr;
+    game::DrawSprite(overlaySprite, texture, x - width / 2.0f, y - height / 2.0f, width, height,
+                     colour);
 }
 
-void DrawWheelFrame(float fade, int /*width*/, int /*height*/, const OverlayLayout& layout) {
+void DrawWheelFrame(float fade, const OverlayLayout& layout) {
     const WheelFrameLook look = WheelFrameLookFor(fade);
     if (look.alpha == 0) return;
     const WheelTextures& t = wheelTextures;
@@ -66,7 +67,7 @@ void DrawWheelFrame(float fade, int /*width*/, int /*height*/, const OverlayLayo
     const float rho = (layout.innerRadius + layout.outerRadius - layout.rimWidth) / 2.0f;
     const float iconSide = zoom * static_cast<float>(t.iconTextureSize);
     for (int k = 0; k < kWheelItemCount; ++k) {
-        const float theta = (static_cast<float>(k) + 0.5f) * kSectorAngle;
+        const float theta = (static_cast<float>(k) + 0.5f) * core::kSectorAngle;
         const float x = cx + rho * std::sin(theta) * zoom;
         const float y = cy - rho * std::cos(theta) * zoom;
         const float side = k == hovered ? iconSide * kPressedIconScale : iconSide;

@@ -31,4 +31,4 @@ void DrawCenteredTexture(RwTexture* texture, int32_t alpha, float x, float y, fl
 
 // Ring, state wedges, hover wedge, seven icons, label: at most seventeen draws,
 // stacked in that order.
-void DrawWheelFrame(float fade, int width, int height, const OverlayLayout& layout);
+void DrawWheelFrame(float fade, const OverlayLayout& layout);

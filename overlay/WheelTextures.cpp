@@ -1,20 +1,17 @@
-// The wheel's textures: sizes, the build pass, the ring and wedge rasterisers,
-// and their release.
+// The wheel's textures: sizes, the build pass and their release.
 //
 // [SECTION] Constants
 // [SECTION] Sizes and rebuild test
-// [SECTION] Rasterisers
 // [SECTION] Build and release
 #include "overlay/WheelTextures.h"
 
-#include <algorithm>
 #include <cmath>
 
-#include "anim/PoseTargets.h"
-#include "input/WheelInput.h"
-#include "platform/Logger.h"
+#include "anim/Dressing.h"
+#include "platform/Game.h"
+#include "platform/Messages.h"
 #include "raster/Canvas.h"
-#include "raster/Path.h"
+#include "raster/WheelRaster.h"
 
 WheelTextures wheelTextures{};
 
@@ -22,29 +19,14 @@ namespace {
 
 // [SECTION] Constants
 
-// Colours: r, g, b in byte scale, opacity 0..1.
-constexpr CanvasColor kRingColour{0, 0, 0, 1};  // opacity scaled per pixel
-constexpr CanvasColor kDiscColour{255, 255, 255, 0.1f};
+// Wedge colours: r, g, b in byte scale, opacity 0..1.
 constexpr CanvasColor kHoverColour{255, 255, 255, 0.28f};
 constexpr CanvasColor kStateColour{55, 145, 230, 0.52f};
-
-constexpr float kRingOpacity = 0.34f;  // body of the ring
-constexpr float kRimOpacity = 0.64f;   // outermost band, rim width wide
 
 constexpr int32_t kMinTextureSide = 16;
 constexpr int32_t kMaxTextureSide = 1 << 30;
 
 constexpr const char* kIdleLabel = "INFO";
-constexpr const char* kBuildFailedLine = "[Vestaro] gagal membuat sebagian tekstur";
-
-float Clamp(float v) {
-    return tg::ClampCoverage(v);
-}
-
-// Pixel centre offset from the centre of an n x n canvas, one axis.
-float CentreOffset(int32_t index, float half) {
-    return static_cast<float>(index) + 0.5f - half;
-}
 
 template <typename Fn>
 void ForEachTexture(Fn&& fn) {
@@ -83,68 +65,6 @@ WheelTextureSizes WheelTextureSizesFor(const OverlayLayout& layout) {
 bool WheelTexturesNeedRebuild(float w, float h) {
     const WheelTextures& t = wheelTextures;
     return !t.built || std::fabs(w - t.builtWidth) > 0.5f || std::fabs(h - t.builtHeight) > 0.5f;
-}
-
-// [SECTION] Rasterisers
-
-float WheelAngle(float dx, float dy) {
-    const float theta = std::atan2(dx, -dy);
-    return theta < 0.0f ? theta + kTwoPi : theta;
-}
-
-void BuildRingTexture(Canvas& canvas, int32_t n, float outerRadius, float innerRadius,
-                      float rimWidth, float lineWidth) {
-    const float half = static_cast<float>(n) * 0.5f;
-    for (int32_t i = 0; i < n; ++i) {
-        const float dy = CentreOffset(i, half);
-        for (int32_t j = 0; j < n; ++j) {
-            const float dx = CentreOffset(j, half);
-            const float d = std::sqrt(dx * dx + dy * dy);
-            if (d > outerRadius + 2.0f) continue;
-
-            // Distance to the nearest of the seven boundary rays decides the separators.
-            const float e = std::fmod(WheelAngle(dx, dy), kSectorAngle);
-            const float delta = std::min(e, kSectorAngle - e);
-            const float s = Clamp(d * std::sin(delta) - lineWidth / 2.0f + 0.5f);
-            const float o = Clamp(outerRadius - d + 0.5f);
-            const float q = Clamp(d - innerRadius + 0.5f);
-            const float c = o * s * q;
-            if (c > 0.0f) {
-                const float t = Clamp(d - (outerRadius - rimWidth) + 0.5f);
-                const float a = kRingOpacity * (1.0f - t) + kRimOpacity * t;
-                canvas.Blend(j, i, kRingColour, a * c);
-            }
-
-            const float g = Clamp(innerRadius - d + 0.5f);
-            if (g > 0.0f) canvas.Blend(j, i, kDiscColour, g);
-        }
-    }
-}
-
-void Canvas::FillWedge(int32_t n, const WedgeGeometry& geometry, int32_t k,
-                       const CanvasColor& colour) {
-    Reset(n, n);
-    const float step = kTwoPi / static_cast<float>(geometry.sectorCount);
-    const float a0 = step * static_cast<float>(k);
-    const float a1 = step + a0;
-    const float half = static_cast<float>(n) * 0.5f;
-    for (int32_t i = 0; i < n; ++i) {
-        const float dy = CentreOffset(i, half);
-        for (int32_t j = 0; j < n; ++j) {
-            const float dx = CentreOffset(j, half);
-            const float d = std::sqrt(dx * dx + dy * dy);
-            if (d > geometry.outerRadius || d < geometry.innerRadius) continue;
-            const float theta = WheelAngle(dx, dy);
-            if (theta < a0 || theta >= a1) continue;  // a1 belongs to the next sector
-
-            const float side = std::min(d * std::sin(theta - a0), d * std::sin(a1 - theta));
-            const float e = Clamp(side - geometry.gapWidth / 2.0f + 0.5f);
-            const float o = Clamp((geometry.outerRadius - geometry.rimWidth) - d + 0.5f);
-            const float q = Clamp(d - geometry.innerRadius + 0.5f);
-            const float c = e * q * o;
-            if (c > 0.0f) Blend(j, i, colour, c);
-        }
-    }
 }
 
 // [SECTION] Build and release
@@ -196,14 +116,13 @@ bool BuildWheelTextures(int width, int height, const OverlayLayout& layout) {
     bool complete = true;
     ForEachTexture([&complete](RwTexture*& texture) { complete = complete && texture != nullptr; });
     t.built = complete;
-    if (!complete) logger->Info("%s", kBuildFailedLine);
+    if (!complete) LogMessage(Message::TextureBuildFailed);
     return complete;  // the canvas and its buffer go here
 }
 
 void ReleaseWheelTextures() {
-    const game::RwTextureDestroyFn destroy = game::fn.rwTextureDestroy;
-    ForEachTexture([destroy](RwTexture*& texture) {
-        if (texture != nullptr && destroy != nullptr) destroy(texture);
+    ForEachTexture([](RwTexture*& texture) {
+        game::DestroyTexture(texture);
         texture = nullptr;
     });
     wheelTextures.built = false;
@@ -211,6 +130,5 @@ void ReleaseWheelTextures() {
 
 void OnShutdownRw() {
     ReleaseWheelTextures();
-    poseActive.store(false);
-    currentHierarchy = nullptr;
+    ForgetPlayerSkeleton();
 }

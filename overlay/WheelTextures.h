@@ -5,21 +5,14 @@
 //   1. OnDrawHud: WheelTexturesNeedRebuild, then BuildWheelTextures when due
 //   2. DrawWheelFrame reads wheelTextures
 //   3. OnShutdownRw (before the game's RenderWare shutdown) releases them all
-//
-// [SECTION] Texture set     WheelTextures, sizes, rebuild test, build, release
-// [SECTION] Rasterisers     BuildRingTexture, FillWedge, WheelAngle
 #pragma once
 
 #include <cstdint>
 
 #include "clothing/Clothing.h"
 #include "overlay/OverlayLayout.h"
-#include "platform/Game.h"
 
-struct Canvas;
-struct CanvasColor;
-
-// [SECTION] Texture set
+struct RwTexture;
 
 inline constexpr int kWheelLabelCount = kWheelItemCount + 1;  // idle label, then one per item
 inline constexpr int kWheelTextureCount =
@@ -70,29 +63,3 @@ void ReleaseWheelTextures();
 // Before the game's RenderWare shutdown: textures released, and the dressing
 // animation forgets the skeleton it poses.
 void OnShutdownRw();
-
-// [SECTION] Rasterisers
-// A pixel (column j, row i) of an n x n canvas is taken at its centre, offset
-// (j + 0.5 - n/2, i + 0.5 - n/2) from the canvas centre, y downward.
-
-// Clockwise angle from straight up of the offset (dx, dy), in [0, 2pi).
-float WheelAngle(float dx, float dy);
-
-// Rasterises the ring (black, 34 % opacity, 64 % in the outer rim band, clear
-// along the seven separators) and the white centre disc into an n x n canvas
-// already reset by the caller. Lengths in pixels.
-void BuildRingTexture(Canvas& canvas, int32_t n, float outerRadius, float innerRadius,
-                      float rimWidth, float lineWidth);
-
-// Lengths in pixels of the texture being drawn.
-struct WedgeGeometry {
-    float outerRadius;    // pixels beyond are not touched
-    float innerRadius;    // pixels nearer the centre are not touched
-    float rimWidth;       // the wedge stops this far inside outerRadius
-    float gapWidth;       // gap left along each sector boundary (half on either side)
-    int32_t sectorCount;  // equal sectors of the full circle
-};
-
-// Canvas::FillWedge (declared with the canvas) resets the canvas to n x n
-// transparent pixels and fills sector k's wedge, the angles [k step, (k + 1) step),
-// anti-aliased on its sides and outer edge.

@@ -1,8 +1,9 @@
 #include "platform/Events.h"
 
 #include "platform/Game.h"
+#include "platform/GameSymbols.h"
 #include "platform/Loader.h"
-#include "platform/Logger.h"
+#include "platform/Messages.h"
 
 namespace {
 
@@ -21,11 +22,10 @@ void EventList::operator+=(EventHandler handler) {
         void* target = game::GameSymbol(event.symbol);
         void* trampoline = nullptr;
         if (target == nullptr) {
-            logger->Info("event %s: symbol %s tidak ketemu -> handler tidak jalan", event.name,
-                         event.symbol);
+            LogEventSymbolMissing(event.name, event.symbol);
         } else if (!platform::HookFunction(target, reinterpret_cast<void*>(event.hook),
                                            &trampoline)) {
-            logger->Info("event %s: hook gagal -> handler tidak jalan", event.name);
+            LogEventHookFailed(event.name);
         }
         event.original = reinterpret_cast<EventHandler>(trampoline);
     }
@@ -48,11 +48,11 @@ namespace Events {
         }                                                              \
     }
 
-VESTARO_EVENT(gameProcessEvent, "gameProcess", "_ZN5CGame7ProcessEv");
-VESTARO_EVENT(drawHudEvent, "drawHud", "_ZN4CHud4DrawEv");
-VESTARO_EVENT(shutdownRwEvent, "shutdownRw", "_ZN5CGame18ShutdownRenderWareEv");
-VESTARO_EVENT(restartGameEvent, "restartGame", "_ZN5CGame18ShutDownForRestartEv");
-VESTARO_EVENT(reInitGameEvent, "reInitGame", "_ZN5CGame24InitialiseWhenRestartingEv");
+VESTARO_EVENT(gameProcessEvent, "gameProcess", game::kSymbols.gameProcess);
+VESTARO_EVENT(drawHudEvent, "drawHud", game::kSymbols.hudDraw);
+VESTARO_EVENT(shutdownRwEvent, "shutdownRw", game::kSymbols.shutdownRenderWare);
+VESTARO_EVENT(restartGameEvent, "restartGame", game::kSymbols.shutDownForRestart);
+VESTARO_EVENT(reInitGameEvent, "reInitGame", game::kSymbols.initialiseWhenRestarting);
 
 #undef VESTARO_EVENT
 

@@ -1,20 +1,14 @@
-// The canvas buffer: reset, per-pixel source-over blending, and the copy into a
-// game texture through RenderWare.
+// The canvas buffer: reset, per-pixel source-over blending, erasing, and the
+// copy into a game texture.
 //
 // [SECTION] Buffer
-// [SECTION] Blending
+// [SECTION] Blending and erasing
 // [SECTION] Texture
 #include "raster/Canvas.h"
 
-#include <cstring>
+#include "platform/Game.h"
 
 namespace {
-
-// Raster type 4 (texture) with format 0x500 (8888: 8 bits per channel, alpha).
-constexpr int kRasterTextureRgba8888 = 0x504;
-// Filter mode 2 (linear) in bits 0..7, address mode 3 (clamp) for U (bits 8..11)
-// and V (bits 12..15).
-constexpr uint32_t kLinearClampFilterAddressing = 0x3302;
 
 // A computed channel value to a byte: above 255 saturates, otherwise rounds half up.
 uint8_t ChannelByte(float value) {
@@ -34,7 +28,7 @@ void Canvas::Reset(int32_t newWidth, int32_t newHeight) {
     pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4u, 0);
 }
 
-// [SECTION] Blending
+// [SECTION] Blending and erasing
 
 void Canvas::Blend(int32_t x, int32_t y, const CanvasColor& colour, float coverage) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
@@ -54,48 +48,22 @@ void Canvas::Blend(int32_t x, int32_t y, const CanvasColor& colour, float covera
     px[3] = alpha > 255.0f ? 255 : static_cast<uint8_t>(alpha);
 }
 
+void Canvas::Erase(int32_t x, int32_t y, float coverage) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    uint8_t& alpha =
+        pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4u +
+               3u];
+    alpha = static_cast<uint8_t>(static_cast<float>(alpha) * (1.0f - coverage) + 0.5f);
+}
+
+void Canvas::ScaleAlpha(float factor) {
+    for (size_t i = 3; i < pixels.size(); i += 4) {
+        pixels[i] = static_cast<uint8_t>(static_cast<float>(pixels[i]) * factor);
+    }
+}
+
 // [SECTION] Texture
 
 RwTexture* Canvas::ToTexture() const {
-    const game::Functions& rw = game::fn;
-    if (rw.rwImageCreate == nullptr || rw.rwImageAllocatePixels == nullptr ||
-        rw.rwImageDestroy == nullptr || rw.rwRasterCreate == nullptr ||
-        rw.rwRasterSetFromImage == nullptr || rw.rwTextureCreate == nullptr) {
-        return nullptr;
-    }
-
-    RwImage* image = rw.rwImageCreate(width, height, 32);
-    if (image == nullptr) return nullptr;
-    rw.rwImageAllocatePixels(image);
-    uint8_t* imagePixels = game::ReadField<uint8_t*>(image, game::kLayout.imagePixels);
-    const int32_t stride = game::ReadField<int32_t>(image, game::kLayout.imageStride);
-    const size_t rowBytes = static_cast<size_t>(width) * 4u;
-    // A stride shorter than a row would write past the image's memory.
-    const bool strideFits = height == 0 || (stride >= 0 && static_cast<size_t>(stride) >= rowBytes);
-    if (imagePixels == nullptr || !strideFits) {
-        rw.rwImageDestroy(image);
-        return nullptr;
-    }
-    for (int32_t y = 0; y < height; ++y) {
-        std::memcpy(imagePixels + static_cast<size_t>(y) * static_cast<size_t>(stride),
-                    pixels.data() + static_cast<size_t>(y) * rowBytes, rowBytes);
-    }
-
-    RwRaster* raster = rw.rwRasterCreate(width, height, 32, kRasterTextureRgba8888);
-    if (raster == nullptr) {
-        rw.rwImageDestroy(image);
-        return nullptr;
-    }
-    rw.rwRasterSetFromImage(raster, image);
-    rw.rwImageDestroy(image);
-
-    RwTexture* texture = rw.rwTextureCreate(raster);
-    if (texture == nullptr) {
-        // A failed build is retried every frame: the raster must not pile up.
-        if (rw.rwRasterDestroy != nullptr) rw.rwRasterDestroy(raster);
-        return nullptr;
-    }
-    game::WriteField<uint32_t>(texture, game::kLayout.textureFilterAddressing,
-                               kLinearClampFilterAddressing);
-    return texture;
+    return game::CreateTexture(width, height, pixels.data());
 }

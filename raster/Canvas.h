@@ -1,23 +1,22 @@
 // The software raster target: an RGBA8 buffer with straight alpha, drawn on the
-// CPU and turned into a game texture.
+// CPU, and the pictures drawn into it.
 //
-// Usage (game thread, during a texture build): Reset to the size needed, draw
-// (Blend, FillPolygon, StrokePolyline, or a whole picture with RenderIcon /
-// RenderLabel), then ToTexture; Reset again for the next picture.
+// Usage (game thread, during a texture build): Reset to the size needed (or let
+// a picture do it), draw, then ToTexture; Reset again for the next picture.
 //
-// [SECTION] Canvas          buffer, Reset, Blend, ToTexture        (Canvas.cpp)
-// [SECTION] Rasterisers     FillPolygon, StrokePolyline            (Rasterize.cpp)
+// [SECTION] Canvas          buffer, Reset, Blend, Erase, ToTexture  (Canvas.cpp)
+// [SECTION] Rasterisers     FillPolygon, StrokePolyline              (Rasterize.cpp)
 // [SECTION] Pictures        RenderIcon (Icons.cpp), RenderLabel (Label.cpp),
-//                           FillWedge (overlay/WheelTextures.cpp)
+//                           FillWedge (WheelRaster.cpp)
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "platform/Game.h"
 #include "raster/Path.h"
 
-struct WedgeGeometry;  // the wheel's sector geometry (overlay/WheelTextures.h)
+struct RwTexture;
+struct WedgeGeometry;  // WheelRaster.h
 
 // Colour of every drawing operation: r, g, b in byte scale 0..255, a the opacity 0..1.
 struct CanvasColor {
@@ -44,25 +43,32 @@ struct Canvas {
     // Pixel centres are at (x + 0.5, y + 0.5).
     std::vector<uint8_t> pixels;
 
+    // [SECTION] Canvas
     // Resize to width x height and clear to transparent black (capacity kept).
     void Reset(int32_t newWidth, int32_t newHeight);
     // Source-over of `colour` onto pixel (x, y), its opacity scaled by `coverage`.
     // Pixels outside the canvas and weights <= 0 are ignored.
     void Blend(int32_t x, int32_t y, const CanvasColor& colour, float coverage);
+    // Lowers pixel (x, y)'s alpha by `coverage` (0..1); colour bytes stay.
+    void Erase(int32_t x, int32_t y, float coverage);
+    // Every alpha byte times `factor`, truncated; colour bytes stay.
+    void ScaleAlpha(float factor);
     // A new game texture holding a copy of the pixels; null on failure.
     RwTexture* ToTexture() const;
 
+    // [SECTION] Rasterisers
     // Anti-aliased fill by the even-odd rule (path in canvas pixels, closed).
     void FillPolygon(const tg::Path& path, const CanvasColor& colour, int32_t mode);
     // Anti-aliased polyline of full width `width` with round caps and joins.
     void StrokePolyline(const tg::Path& path, uint32_t flags, const CanvasColor& colour,
                         float strokeWidth);
 
-    // The icon of `item` (a WheelItem; any other value draws the watch) at icon
-    // size b, centred in a canvas of side a; variant bit 0 = dimmed.
+    // [SECTION] Pictures
+    // The icon of wheel item `item` (any value outside 0..5 draws the watch) at
+    // icon size b, centred in a canvas of side a; variant bit 0 = dimmed.
     void RenderIcon(int32_t a, int32_t b, int32_t item, int32_t variant);
     // `text` centred in a w x h canvas, capital height `size` pixels.
     void RenderLabel(int32_t w, int32_t h, const char* text, float size);
-    // Resets to n x n and fills sector k's wedge of the wheel (overlay/WheelTextures.cpp).
+    // Resets to n x n and fills sector k's wedge of the wheel.
     void FillWedge(int32_t n, const WedgeGeometry& geometry, int32_t k, const CanvasColor& colour);
 };

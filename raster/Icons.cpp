@@ -382,9 +382,6 @@ void Canvas::RenderIcon(int32_t a, int32_t b, int32_t item, int32_t variant) {
     }
 
     if ((variant & 1) != 0) {
-        // Dimmed: every pixel keeps 55 % of its alpha, colours unchanged.
-        for (size_t i = 3; i < pixels.size(); i += 4) {
-            pixels[i] = static_cast<uint8_t>(static_cast<float>(pixels[i]) * 0.55f);
-        }
+        ScaleAlpha(0.55f);  // dimmed: every pixel keeps 55 % of its alpha
     }
 }

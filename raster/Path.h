@@ -1,6 +1,5 @@
 // Path building for the vector designs: points, quadratic curves, ellipses and
-// the design-to-pixel transform, plus the distance, inside and coverage helpers
-// the rasterisers share.
+// the design-to-pixel transform.
 //
 // Usage (game thread, during a texture build): build a path in design units with
 // literal points, AppendQuad and EllipsePoints, map it to canvas pixels with
@@ -9,7 +8,6 @@
 //
 // [SECTION] Points, paths, transform
 // [SECTION] Path builders   AppendQuad, EllipsePoints
-// [SECTION] Coverage maths  segment distance, even-odd test, coverage clamp
 #pragma once
 
 #include <cstdint>
@@ -37,19 +35,6 @@ struct Xf {
     Path V(const Path& path) const;
     Path L(std::initializer_list<P> points) const;
 };
-
-// [SECTION] Coverage maths
-
-// Squared distance from c to the segment a-b; a segment shorter than about 3e-5
-// (squared length <= 1e-9) counts as the point a.
-float SegmentDistanceSquared(P c, P a, P b);
-// Distance from c to the segments (0,1), (1,2), ..., and (k-1, 0) when `closed`.
-// Needs at least 2 points.
-float DistanceToSegments(const Path& path, bool closed, P c);
-// Even-odd crossing test of c against the polygon (closing edge included).
-bool InsideEvenOdd(const Path& polygon, P c);
-// Clamps a coverage value to [0, 1]; NaN counts as 0.
-float ClampCoverage(float value);
 
 }  // namespace tg
 

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "raster/Canvas.h"
+#include "raster/Coverage.h"
 
 namespace {
 
@@ -64,17 +65,13 @@ void Canvas::FillPolygon(const tg::Path& path, const CanvasColor& colour, int32_
             const bool inside = tg::InsideEvenOdd(path, centre);
             if (d > 1.0f && !inside) continue;
             const float signedDistance = inside ? -d : d;
-            const float coverage = tg::ClampCoverage(0.5f - signedDistance);
+            const float coverage = tg::EdgeCoverage(-signedDistance);
             if (coverage <= 0.0f) continue;
-            if (!cut) {
+            if (cut) {
+                Erase(column, row, coverage);
+            } else {
                 Blend(column, row, colour, coverage);
-                continue;
             }
-            uint8_t& alpha = pixels[(static_cast<size_t>(row) * static_cast<size_t>(width) +
-                                     static_cast<size_t>(column)) *
-                                        4u +
-                                    3u];
-            alpha = static_cast<uint8_t>(static_cast<float>(alpha) * (1.0f - coverage) + 0.5f);
         }
     }
 }
@@ -94,7 +91,7 @@ void Canvas::StrokePolyline(const tg::Path& path, uint32_t flags, const CanvasCo
         for (int32_t column = columns.first; column <= columns.last; ++column) {
             const tg::P centre{static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f};
             const float d = tg::DistanceToSegments(path, closed, centre);
-            const float coverage = tg::ClampCoverage(h - d + 0.5f);
+            const float coverage = tg::EdgeCoverage(h - d);
             if (coverage > 0.0f) Blend(column, row, colour, coverage);
         }
     }

@@ -7,23 +7,24 @@
 #include <set>
 
 #include "SimTest.h"
+#include "platform/GameSymbols.h"
+#include "tests/MessageLines.h"
 
 namespace {
 
-constexpr const char* kCalcScreenCoors = "_Z15CalcScreenCoorsRK7CVectorPS_PfS3_";
-constexpr const char* kSetTextureAndModel = "_ZN15CPedClothesDesc18SetTextureAndModelEjji";
-constexpr const char* kRebuildPlayer = "_ZN8CClothes13RebuildPlayerEP10CPlayerPedb";
-constexpr const char* kGetPad = "_ZN4CPad6GetPadEi";
-constexpr const char* kGetAnimHierarchy = "_Z29GetAnimHierarchyFromSkinClumpP7RpClump";
-constexpr const char* kTouchEvent = "_Z14AND_TouchEventiiii";
-constexpr const char* kUpdateMatrices = "_Z30RpHAnimHierarchyUpdateMatricesP16RpHAnimHierarchy";
+constexpr const char* kCalcScreenCoors = game::kSymbols.calcScreenCoors;
+constexpr const char* kSetTextureAndModel = game::kSymbols.setTextureAndModel;
+constexpr const char* kRebuildPlayer = game::kSymbols.rebuildPlayer;
+constexpr const char* kGetPad = game::kSymbols.getPad;
+constexpr const char* kGetAnimHierarchy = game::kSymbols.getAnimHierarchy;
+constexpr const char* kTouchEvent = game::kSymbols.touchEvent;
+constexpr const char* kUpdateMatrices = game::kSymbols.updateMatrices;
 
-const std::string kLineCalc = "symbol CalcScreenCoors tidak ketemu (unused for open)";
-const std::string kLineClothes = "symbol clothes tidak ketemu -> fitur lepas/pasang nonaktif";
-const std::string kLinePad = "symbol CPad::GetPad tidak ketemu -> camera lock nonaktif";
-const std::string kLineAnim =
-    "symbol GetAnimHierarchyFromSkinClump tidak ketemu -> animasi nonaktif (toggle langsung)";
-const std::string kLineHookFailed = "hook UpdateMatrices gagal -> animasi nonaktif";
+const std::string kLineCalc = MessageLine(Message::CalcScreenCoorsMissing);
+const std::string kLineClothes = MessageLine(Message::ClothesMissing);
+const std::string kLinePad = MessageLine(Message::GetPadMissing);
+const std::string kLineAnim = MessageLine(Message::SkeletonGetterMissing);
+const std::string kLineHookFailed = MessageLine(Message::MatrixHookFailed);
 
 using EntryTest = SimTest;
 
@@ -105,8 +106,7 @@ TEST_F(EntryTest, WithoutTheLoaderInterfaceTheLibraryStaysLoadedAndIdle) {
 TEST_F(EntryTest, WithoutTheTouchEntryTheRestStillLoads) {
     sim::HideSymbol(kTouchEvent);
     Load();
-    EXPECT_EQ(LogTexts(), std::vector<std::string>{
-                              "symbol AND_TouchEvent tidak ketemu -> roda tidak bisa dibuka"});
+    EXPECT_EQ(LogTexts(), std::vector<std::string>{MessageLine(Message::TouchEntryMissing)});
     EXPECT_EQ(Exported<void*>("VT_AND_TouchEvent"), nullptr);
     EXPECT_NE(Exported<void*>("VT_UpdateMatrices"), nullptr);
     sim::Tap(sim::ScreenCentre());
@@ -117,8 +117,7 @@ TEST_F(EntryTest, WithoutTheTouchEntryTheRestStillLoads) {
 TEST_F(EntryTest, FailedTouchHookIsLoggedAndHarmless) {
     sim::FailHook(kTouchEvent);
     Load();
-    EXPECT_EQ(LogTexts(),
-              std::vector<std::string>{"hook AND_TouchEvent gagal -> roda tidak bisa dibuka"});
+    EXPECT_EQ(LogTexts(), std::vector<std::string>{MessageLine(Message::TouchHookFailed)});
     sim::Tap(sim::ScreenCentre());
     EXPECT_EQ(sim::TouchesSeen().size(), 2u);
 }

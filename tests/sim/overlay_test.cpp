@@ -4,10 +4,11 @@
 #include <bit>
 
 #include "SimTest.h"
+#include "tests/MessageLines.h"
 
 namespace {
 
-const std::string kBuildFailed = "[Vestaro] gagal membuat sebagian tekstur";
+const std::string kBuildFailed = MessageLine(Message::TextureBuildFailed);
 constexpr int kTextures = 37;
 constexpr int kIdleDraws = 9;  // ring, seven icons, label
 

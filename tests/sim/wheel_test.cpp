@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "SimTest.h"
+#include "tests/MessageLines.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_F(WheelTest, HatComesOffAtItsApplyTimeAndGoesBackWithTheSavedKeys) {
     const int64_t startTick = sim::TicksDone();
     sim::Frames(60);
 
-    EXPECT_EQ(sim::CountLog("[Vestaro] animasi item 0 mulai (node=32 skala=1.00)"), 1);
+    EXPECT_EQ(sim::CountLog(MessageLine(Message::AnimationStarted, 0, 32, 1.0)), 1);
     const std::vector<sim::ClothesCall> calls = sim::ClothesCalls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].kind, sim::ClothesCall::SetTextureAndModel);
@@ -272,8 +273,7 @@ TEST_F(WheelTest, WithoutTheSkeletonGetterEveryToggleIsImmediate) {
     const std::vector<sim::ClothesCall> calls = CallsForSlot(kHatSlot);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].tick, tick);
-    EXPECT_EQ(sim::CountLogContaining("[Vestaro] skeleton tidak dikenali (kode 0, hier="), 1);
-    EXPECT_EQ(sim::CountLogContaining("-> toggle langsung tanpa animasi"), 1);
+    EXPECT_EQ(sim::CountLog(MessageLine(Message::SkeletonNotRecognised, 0, nullptr)), 1);
 }
 
 TEST_F(WheelTest, AnUnrecognisedSkeletonTogglesAtOnceAndLogsItsCode) {
@@ -281,13 +281,16 @@ TEST_F(WheelTest, AnUnrecognisedSkeletonTogglesAtOnceAndLogsItsCode) {
     sim::Tap(sim::SectorPoint(0));
     // A matrix the game computed with a NaN in it: recognition fails with code 2.
     const float nan = std::nanf("");
-    std::memcpy(sim::MutableMatrixRecord(sim::PlayerHierarchy(), 3) + 48, &nan, 4);
+    RpHAnimHierarchy* skeleton = sim::PlayerHierarchy();
+    std::memcpy(sim::MutableMatrixRecord(skeleton, 3) + 48, &nan, 4);
     const int64_t tick = sim::TicksDone();
     sim::GameProcess();
     const std::vector<sim::ClothesCall> calls = CallsForSlot(kHatSlot);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].tick, tick);
-    EXPECT_EQ(sim::CountLogContaining("[Vestaro] skeleton tidak dikenali (kode 2, hier="), 1);
+    EXPECT_EQ(
+        sim::CountLog(MessageLine(Message::SkeletonNotRecognised, 2, static_cast<void*>(skeleton))),
+        1);
 }
 
 // A second thread delivers touches while the game thread ticks and draws. Each

@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "sim/Log.h"
 #include "skeleton_fixture.h"
+#include "tests/MessageLines.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(FrameClock, StepIsClampedAndStartsAt16Ms) {
         {5000000000, 5000000017, 0.017f},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FrameStepSeconds(c.lastMs, c.nowMs), c.dt) << c.lastMs << " -> " << c.nowMs;
+        EXPECT_EQ(TickStepSeconds(c.lastMs, c.nowMs), c.dt) << c.lastMs << " -> " << c.nowMs;
     }
 }
 
@@ -146,7 +147,8 @@ CPad* pad0 = nullptr;
 
 void FakeSetTextureAndModel(void* desc, uint32_t textureKey, uint32_t modelKey, int slot) {
     clothesCalls.push_back({textureKey, modelKey, slot});
-    game::WriteField<uint32_t>(desc, game::kLayout.clothesTextureKeys + 4 * slot, textureKey);
+    game::WriteField<uint32_t>(desc, game::Offset(game::kLayout.clothesTextureKeys) + 4 * slot,
+                               textureKey);
 }
 void FakeRebuildPlayer(CPed*, bool) {}
 RpHAnimHierarchy* FakeGetHierarchy(RpClump* clump) {
@@ -190,11 +192,13 @@ class DressingTest : public ::testing::Test {
 
     void SetStick(int16_t x, int16_t y) {
         game::WriteField<int16_t>(pad, game::kLayout.padMoveStick, x);
-        game::WriteField<int16_t>(pad, game::kLayout.padMoveStick + 2, y);
+        game::WriteField<int16_t>(pad, game::Offset(game::kLayout.padMoveStick) + 2, y);
     }
-    // One tick of the caller: step, then publish.
+    // One tick of the caller: step (making the change when told), then publish.
     void Tick(float dt = kTick) {
-        StepDressing(ped.get(), dt);
+        const DressingStep step = AdvanceDressing(dt, wheelInput.isOpen.load());
+        if (step.applyNow) ToggleClothing(ped.get(), step.item);
+        FinishDressingStep(ped.get());
         PublishPoseActive();
     }
 
@@ -206,17 +210,12 @@ class DressingTest : public ::testing::Test {
 };
 
 std::string NotRecognisedLine(int code, const void* hierarchy) {
-    char line[160];
-    std::snprintf(line, sizeof line,
-                  "[Vestaro] skeleton tidak dikenali (kode %d, hier=%p) -> toggle langsung tanpa "
-                  "animasi",
-                  code, hierarchy);
-    return line;
+    return MessageLine(Message::SkeletonNotRecognised, code, hierarchy);
 }
 
 TEST_F(DressingTest, StartRecognisesLogsAndMarksTheItem) {
     ASSERT_TRUE(TryStartDressing(ped.get(), kItemShoes));
-    EXPECT_EQ(sim::CountLog("[Vestaro] animasi item 4 mulai (node=32 skala=1.00)"), 1);
+    EXPECT_EQ(sim::CountLog(MessageLine(Message::AnimationStarted, 4, 32, 1.0)), 1);
     EXPECT_TRUE(dressing.active);
     EXPECT_EQ(dressing.item, kItemShoes);
     EXPECT_EQ(dressing.elapsed, 0.42f);

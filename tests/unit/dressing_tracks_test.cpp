@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "anim/Dressing.h"
+#include "clothing/Clothing.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-using pose::Vec3;
+using core::Vec3;
 
 constexpr float kPlaceX = 2488.5f, kPlaceY = -1666.25f, kPlaceZ = 13.4f;
 constexpr float kHeading = 37.0f * 3.14159265f / 180.0f;
@@ -87,8 +87,8 @@ class GestureHookTest : public ::testing::Test {
         }
         return m;
     }
-    Vec3 Position(int node) { return pose::Load(Record(node).pos); }
-    Vec3 GamePosition(int node) { return pose::Load(game.pose[node].m.pos); }
+    Vec3 Position(int node) { return core::Load(Record(node).pos); }
+    Vec3 GamePosition(int node) { return core::Load(game.pose[node].m.pos); }
     int Node(int32_t id) { return fixture::IndexOf(game.pose, id); }
 
     // The hierarchy holds exactly the game's matrices.
@@ -150,17 +150,17 @@ TEST_F(GestureHookTest, LeanDownFourHundredthsDropsTheHipsAndPlantsTheFeet) {
     poseTargets.body[7] = 0.04f;
     EXPECT_EQ(Update(), 0x5eed);
     const int root = Node(1);
-    const Vec3 drop = pose::Sub(GamePosition(root), Position(root));
+    const Vec3 drop = core::Sub(GamePosition(root), Position(root));
     EXPECT_NEAR(drop.x, 0.0f, 1e-5f);
     EXPECT_NEAR(drop.y, 0.0f, 1e-5f);
     EXPECT_NEAR(drop.z, 0.04f, 2e-5f);
     const Vec3 forward{-std::sin(kHeading), std::cos(kHeading), 0.0f};
     for (int32_t foot : {43, 53}) {
-        EXPECT_LT(pose::Length(pose::Sub(Position(Node(foot)), GamePosition(Node(foot)))), 0.001f)
+        EXPECT_LT(core::Length(core::Sub(Position(Node(foot)), GamePosition(Node(foot)))), 0.001f)
             << foot;
         // The knee bends forward to let the hips down.
         const int knee = Node(foot - 1);
-        EXPECT_GT(pose::Dot(pose::Sub(Position(knee), GamePosition(knee)), forward), 0.01f) << foot;
+        EXPECT_GT(core::Dot(core::Sub(Position(knee), GamePosition(knee)), forward), 0.01f) << foot;
     }
 }
 
@@ -177,16 +177,16 @@ TEST_F(GestureHookTest, LeanDownTwoThousandthsPlantsOnlyFivePercent) {
         PropagatePose(root);
         PlantLeg(0, weight);
         PlantLeg(1, weight);
-        return pose::Load(
+        return core::Load(
             poseBuffer.posed[skeletonMap.boneIndex[side == 0 ? RightFoot : LeftFoot]].pos);
     };
     for (int side = 0; side < 2; ++side) {
         const Vec3 atFivePercent = footAfterPlanting(0.05f, side);
         const Vec3 atFull = footAfterPlanting(1.0f, side);
         const Vec3 unplanted = footAfterPlanting(0.0f, side);
-        EXPECT_LT(pose::Length(pose::Sub(hookFoot[side], atFivePercent)), 1e-5f) << side;
-        EXPECT_GT(pose::Length(pose::Sub(hookFoot[side], atFull)), 0.0015f) << side;
-        EXPECT_GT(pose::Length(pose::Sub(hookFoot[side], unplanted)), 5e-4f) << side;
+        EXPECT_LT(core::Length(core::Sub(hookFoot[side], atFivePercent)), 1e-5f) << side;
+        EXPECT_GT(core::Length(core::Sub(hookFoot[side], atFull)), 0.0015f) << side;
+        EXPECT_GT(core::Length(core::Sub(hookFoot[side], unplanted)), 5e-4f) << side;
     }
 }
 

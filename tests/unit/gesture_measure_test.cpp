@@ -9,6 +9,7 @@
 #include "anim/BoneHook.h"
 #include "anim/Dressing.h"
 #include "anim/PoseTargets.h"
+#include "clothing/Clothing.h"
 #include "tools/gesture/GestureMeasure.h"
 
 namespace {
@@ -24,7 +25,7 @@ const std::vector<gesture::RestBone>& Rest() {
 
 TEST(GestureMeasure, SegmentDistance) {
     struct Case {
-        pose::Vec3 p, a, b;
+        core::Vec3 p, a, b;
         float expected;
     };
     const Case cases[] = {
@@ -40,7 +41,7 @@ TEST(GestureMeasure, SegmentDistance) {
 
 TEST(GestureMeasure, SegmentsDistance) {
     struct Case {
-        pose::Vec3 a0, a1, b0, b1;
+        core::Vec3 a0, a1, b0, b1;
         float expected;
     };
     const Case cases[] = {
@@ -112,11 +113,12 @@ TEST(GestureMeasure, EveryGestureReachesClearsTheBodyKeepsItsFeetAndMovesSmoothl
     }
 }
 
-TEST(GestureMeasure, PosesThroughTheHookAndPutsTheSharedStateBack) {
+TEST(GestureMeasure, PosesAsTheHookDoesAndLeavesTheLibrarysStateAlone) {
     gesture::GestureRig rig(Rest(), gesture::kFarStage);
     VT_UpdateMatrices = nullptr;
     currentHierarchy = nullptr;
     poseActive.store(false);
+    const PlayerPlacement placement = playerPlacement;
 
     // At the first key every track is at rest: the game's pose, nothing written.
     gesture::PosedFrame frame;
@@ -130,12 +132,13 @@ TEST(GestureMeasure, PosesThroughTheHookAndPutsTheSharedStateBack) {
     ASSERT_TRUE(gesture::PoseFrame(rig, kItemHat, 0.52f, frame));
     EXPECT_TRUE(frame.written);
     EXPECT_EQ(frame.handWeight[0], 1.0f);
-    const pose::Vec3 hand = pose::Load(frame.bones[frame.boneIndex[RightHand]].pos);
-    EXPECT_LT(pose::Length(pose::Sub(hand, frame.handTarget[0])), 0.001f);
+    const core::Vec3 hand = core::Load(frame.bones[frame.boneIndex[RightHand]].pos);
+    EXPECT_LT(core::Length(core::Sub(hand, frame.handTarget[0])), 0.001f);
 
     EXPECT_EQ(VT_UpdateMatrices, nullptr);
     EXPECT_EQ(currentHierarchy, nullptr);
     EXPECT_FALSE(poseActive.load());
+    EXPECT_EQ(std::memcmp(&playerPlacement, &placement, sizeof placement), 0);
 }
 
 }  // namespace

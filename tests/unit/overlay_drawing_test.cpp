@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "clothing/OutfitQueue.h"
+#include "clothing/GameTick.h"
 #include "input/WheelInput.h"
 #include "overlay/OverlayLayout.h"
 #include "overlay/WheelDrawing.h"
@@ -97,7 +97,7 @@ class WheelDrawingTest : public ::testing::Test {
         wheelInput.hoveredSector.store(hovered);
         takenOffMask.store(mask);
         draws().clear();
-        DrawWheelFrame(fade, 1280, 720, layout);
+        DrawWheelFrame(fade, layout);
         std::vector<const RwTexture*> textures;
         for (const Draw& d : draws()) textures.push_back(d.texture);
         return textures;

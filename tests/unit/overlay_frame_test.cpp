@@ -1,15 +1,16 @@
 // The overlay frame's clock and fade steps.
 #include <gtest/gtest.h>
 
+#include "core/Maths.h"
 #include "overlay/OverlayFrame.h"
 
 namespace {
 
-TEST(OverlayFrameStep, FirstFrameIsSixteenMillisecondsThenTheDifference) {
-    EXPECT_EQ(OverlayFrameStep(0, 123456), 0.016f);
-    EXPECT_EQ(OverlayFrameStep(1000, 1016), 0.016f);
-    EXPECT_EQ(OverlayFrameStep(1000, 3000), 2.0f) << "not clamped here";
-    EXPECT_EQ(OverlayFrameStep(5000, 5000), 0.0f);
+TEST(FrameStepSeconds, FirstFrameIsSixteenMillisecondsThenTheDifference) {
+    EXPECT_EQ(core::FrameStepSeconds(0, 123456), 0.016f);
+    EXPECT_EQ(core::FrameStepSeconds(1000, 1016), 0.016f);
+    EXPECT_EQ(core::FrameStepSeconds(1000, 3000), 2.0f) << "not clamped here";
+    EXPECT_EQ(core::FrameStepSeconds(5000, 5000), 0.0f);
 }
 
 TEST(StepFade, MovesTowardTheTargetAndStopsThere) {
@@ -28,9 +29,9 @@ TEST(StepFade, MovesTowardTheTargetAndStopsThere) {
 }
 
 TEST(StepFade, TenSixteenMillisecondFramesMakeAFullFade) {
-    float fade = StepFade(0.0f, 1.0f, OverlayFrameStep(0, 777));
+    float fade = StepFade(0.0f, 1.0f, core::FrameStepSeconds(0, 777));
     for (int frame = 2; frame <= 9; ++frame)
-        fade = StepFade(fade, 1.0f, OverlayFrameStep(0 + 1, 17));
+        fade = StepFade(fade, 1.0f, core::FrameStepSeconds(0 + 1, 17));
     EXPECT_LT(fade, 1.0f) << "ninth frame";
     fade = StepFade(fade, 1.0f, 0.016f);
     EXPECT_EQ(fade, 1.0f) << "tenth frame";

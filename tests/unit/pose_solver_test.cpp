@@ -22,8 +22,8 @@
 
 namespace {
 
+using core::Vec3;
 using pose::Mat3;
-using pose::Vec3;
 
 constexpr float kPi = 3.14159265f;
 constexpr float kDeg = kPi / 180.0f;
@@ -42,11 +42,11 @@ void ExpectIdentity(const Mat3& m) {
 }
 
 Vec3 Normalized(Vec3 v) {
-    return pose::DividedBy(v, pose::Length(v));
+    return core::DividedBy(v, core::Length(v));
 }
 
 float AngleBetween(Vec3 a, Vec3 b) {
-    float c = pose::Dot(Normalized(a), Normalized(b));
+    float c = core::Dot(Normalized(a), Normalized(b));
     c = c > 1.0f ? 1.0f : (c < -1.0f ? -1.0f : c);
     return std::acos(c);
 }
@@ -64,13 +64,13 @@ Vec3 World(int node) {
     return pose::PositionOf(skeletonMap.world[node]);
 }
 Vec3 Right() {
-    return pose::Load(skeletonMap.right);
+    return core::Load(skeletonMap.right);
 }
 Vec3 Forward() {
-    return pose::Load(skeletonMap.forward);
+    return core::Load(skeletonMap.forward);
 }
 Vec3 Up() {
-    return pose::Load(skeletonMap.up);
+    return core::Load(skeletonMap.up);
 }
 
 // An empty skeleton: no nodes, no slots, world-aligned body axes, scale 1.
@@ -79,9 +79,9 @@ void ResetSkeleton() {
     std::memset(&poseBuffer, 0, sizeof poseBuffer);
     for (int i = 0; i < kMaxSkeletonNodes; ++i) skeletonMap.parent[i] = -1;
     for (int s = 0; s < kBoneSlotCount; ++s) skeletonMap.boneIndex[s] = -1;
-    pose::Store({1, 0, 0}, skeletonMap.right);
-    pose::Store({0, 1, 0}, skeletonMap.forward);
-    pose::Store({0, 0, 1}, skeletonMap.up);
+    core::Store({1, 0, 0}, skeletonMap.right);
+    core::Store({0, 1, 0}, skeletonMap.forward);
+    core::Store({0, 0, 1}, skeletonMap.up);
     skeletonMap.scale = 1.0f;
 }
 
@@ -89,7 +89,7 @@ void ResetSkeleton() {
 int AddNode(int parent, const Mat3& rotation, Vec3 pos) {
     const int i = skeletonMap.nodeCount++;
     pose::SetRotation(skeletonMap.world[i], rotation);
-    pose::Store(pos, skeletonMap.world[i].pos);
+    core::Store(pos, skeletonMap.world[i].pos);
     skeletonMap.parent[i] = parent;
     return i;
 }
@@ -97,9 +97,9 @@ int AddNode(int parent, const Mat3& rotation, Vec3 pos) {
 // Body axes turned by heading (radians) about up, as recognition derives them.
 void SetHeading(float heading) {
     const float fx = -std::sin(heading), fy = std::cos(heading);
-    pose::Store({fx, fy, 0}, skeletonMap.forward);
-    pose::Store({fy, -fx, 0}, skeletonMap.right);
-    pose::Store({0, 0, 1}, skeletonMap.up);
+    core::Store({fx, fy, 0}, skeletonMap.forward);
+    core::Store({fy, -fx, 0}, skeletonMap.right);
+    core::Store({0, 0, 1}, skeletonMap.up);
 }
 
 // Moves the whole skeleton rigidly: every matrix and the body axes turn by r,
@@ -108,11 +108,11 @@ void TransformSkeleton(const Mat3& r, Vec3 t) {
     for (int i = 0; i < skeletonMap.nodeCount; ++i) {
         BoneMatrix& b = skeletonMap.world[i];
         pose::SetRotation(b, pose::MatrixProduct(pose::RotationOf(b), r));
-        pose::Store(pose::Add(pose::RowTimes(pose::PositionOf(b), r), t), b.pos);
+        core::Store(core::Add(pose::RowTimes(pose::PositionOf(b), r), t), b.pos);
     }
-    pose::Store(pose::RowTimes(Right(), r), skeletonMap.right);
-    pose::Store(pose::RowTimes(Forward(), r), skeletonMap.forward);
-    pose::Store(pose::RowTimes(Up(), r), skeletonMap.up);
+    core::Store(pose::RowTimes(Right(), r), skeletonMap.right);
+    core::Store(pose::RowTimes(Forward(), r), skeletonMap.forward);
+    core::Store(pose::RowTimes(Up(), r), skeletonMap.up);
 }
 
 // Bone ID of each slot in the fixture (its right arm and leg are IDs 22.., 41..).
@@ -164,9 +164,9 @@ int Slot(BoneSlot s) {
 void MoveHips(float back, float down) {
     const int root = Slot(Root);
     BoneMatrix& b = poseBuffer.posed[root];
-    const Vec3 shift = pose::Add(pose::Scaled(Forward(), skeletonMap.scale * back),
-                                 pose::Scaled(Up(), skeletonMap.scale * down));
-    pose::Store(pose::Sub(pose::PositionOf(b), shift), b.pos);
+    const Vec3 shift = core::Add(core::Scaled(Forward(), skeletonMap.scale * back),
+                                 core::Scaled(Up(), skeletonMap.scale * down));
+    core::Store(core::Sub(pose::PositionOf(b), shift), b.pos);
     poseBuffer.changed[root] = 1;
     PropagatePose(root);
 }
@@ -178,11 +178,11 @@ bool PoseBufferEquals(const PoseBuffer& a, const PoseBuffer& b) {
 // [SECTION] Maths helpers
 
 TEST(PoseMath, VectorHelpers) {
-    EXPECT_FLOAT_EQ(pose::Dot({1, 2, 3}, {4, -5, 6}), 12.0f);
-    ExpectNear(pose::Cross({1, 0, 0}, {0, 1, 0}), {0, 0, 1}, 0);
-    ExpectNear(pose::Cross({0, 1, 0}, {0, 0, 1}), {1, 0, 0}, 0);
-    ExpectNear(pose::Cross({2, 3, 4}, {5, 6, 7}), {-3, 6, -3}, 0);
-    EXPECT_FLOAT_EQ(pose::Length({3, 4, 12}), 13.0f);
+    EXPECT_FLOAT_EQ(core::Dot({1, 2, 3}, {4, -5, 6}), 12.0f);
+    ExpectNear(core::Cross({1, 0, 0}, {0, 1, 0}), {0, 0, 1}, 0);
+    ExpectNear(core::Cross({0, 1, 0}, {0, 0, 1}), {1, 0, 0}, 0);
+    ExpectNear(core::Cross({2, 3, 4}, {5, 6, 7}), {-3, 6, -3}, 0);
+    EXPECT_FLOAT_EQ(core::Length({3, 4, 12}), 13.0f);
 }
 
 TEST(PoseMath, RowVectorTimesMatrixUsesRows) {
@@ -264,10 +264,10 @@ TEST(RotationBetween, TurnsFromOntoToAndStaysARotation) {
         // Orthonormal rows, determinant +1.
         const Vec3 r0{q.m[0], q.m[1], q.m[2]}, r1{q.m[3], q.m[4], q.m[5]},
             r2{q.m[6], q.m[7], q.m[8]};
-        EXPECT_NEAR(pose::Length(r0), 1.0f, 1e-6f);
-        EXPECT_NEAR(pose::Length(r1), 1.0f, 1e-6f);
-        EXPECT_NEAR(pose::Dot(r0, r1), 0.0f, 1e-6f);
-        EXPECT_NEAR(pose::Dot(pose::Cross(r0, r1), r2), 1.0f, 1e-6f);
+        EXPECT_NEAR(core::Length(r0), 1.0f, 1e-6f);
+        EXPECT_NEAR(core::Length(r1), 1.0f, 1e-6f);
+        EXPECT_NEAR(core::Dot(r0, r1), 0.0f, 1e-6f);
+        EXPECT_NEAR(core::Dot(core::Cross(r0, r1), r2), 1.0f, 1e-6f);
         // A fraction turns that part of the angle, in the same plane.
         const Vec3 part = pose::RowTimes(Normalized(c.from), RotationBetween(c.from, c.to, 0.25f));
         EXPECT_NEAR(AngleBetween(c.from, part), 0.25f * AngleBetween(c.from, c.to), 2e-5f);
@@ -293,18 +293,18 @@ TEST(SolveTwoBone, ReachableTargetKeepsBothLengthsAndBendsTowardPole) {
         SCOPED_TRACE(testing::Message() << c.target.x << "," << c.target.y << "," << c.target.z);
         const TwoBoneSolution s = SolveTwoBone(c.start, c.target, c.pole, {0, 0, -1}, kL1, kL2);
         ExpectNear(s.end, c.target, 1e-6f);
-        EXPECT_NEAR(pose::Length(pose::Sub(s.joint, c.start)), kL1, 1e-5f);
-        EXPECT_NEAR(pose::Length(pose::Sub(s.end, s.joint)), kL2, 1e-5f);
-        const Vec3 dir = Normalized(pose::Sub(c.target, c.start));
-        const Vec3 poleSide = pose::Sub(c.pole, pose::Scaled(dir, pose::Dot(c.pole, dir)));
-        EXPECT_GT(pose::Dot(pose::Sub(s.joint, c.start), poleSide), 0.0f);
+        EXPECT_NEAR(core::Length(core::Sub(s.joint, c.start)), kL1, 1e-5f);
+        EXPECT_NEAR(core::Length(core::Sub(s.end, s.joint)), kL2, 1e-5f);
+        const Vec3 dir = Normalized(core::Sub(c.target, c.start));
+        const Vec3 poleSide = core::Sub(c.pole, core::Scaled(dir, core::Dot(c.pole, dir)));
+        EXPECT_GT(core::Dot(core::Sub(s.joint, c.start), poleSide), 0.0f);
     }
 }
 
 TEST(SolveTwoBone, TargetOutOfReachStopsJustShortOnTheLine) {
     const TwoBoneSolution s = SolveTwoBone({0, 0, 0}, {2, 0, 0}, {0, 0, 1}, {0, 1, 0}, kL1, kL2);
     ExpectNear(s.end, {kL1 + kL2 - 0.001f, 0, 0}, 1e-6f);
-    EXPECT_NEAR(pose::Length(s.joint), kL1, 1e-5f);
+    EXPECT_NEAR(core::Length(s.joint), kL1, 1e-5f);
     EXPECT_GT(s.joint.z, 0.0f);  // still bent toward the pole, barely
     EXPECT_LT(s.joint.z, 0.02f);
     EXPECT_EQ(s.joint.y, 0.0f);
@@ -314,7 +314,7 @@ TEST(SolveTwoBone, TargetTooCloseIsPushedOut) {
     const TwoBoneSolution s =
         SolveTwoBone({0, 0, 0}, {0.01f, 0, 0}, {0, 0, 1}, {0, 1, 0}, kL1, kL2);
     ExpectNear(s.end, {kL1 - kL2 + 0.001f, 0, 0}, 1e-6f);
-    EXPECT_NEAR(pose::Length(s.joint), kL1, 1e-5f);
+    EXPECT_NEAR(core::Length(s.joint), kL1, 1e-5f);
 }
 
 TEST(SolveTwoBone, TargetOnStartUsesFallbackDirection) {
@@ -328,8 +328,8 @@ TEST(SolveTwoBone, TargetOnStartUsesFallbackDirection) {
     for (const Case& c : cases) {
         const Vec3 start{1, 1, 1};
         const TwoBoneSolution s = SolveTwoBone(start, start, {1, 0, 0}, c.fallback, kL1, kL2);
-        ExpectNear(pose::Sub(s.end, start), pose::Scaled(c.expectedDir, kL1 - kL2 + 0.001f), 1e-6f);
-        EXPECT_NEAR(pose::Length(pose::Sub(s.joint, start)), kL1, 1e-5f);
+        ExpectNear(core::Sub(s.end, start), core::Scaled(c.expectedDir, kL1 - kL2 + 0.001f), 1e-6f);
+        EXPECT_NEAR(core::Length(core::Sub(s.joint, start)), kL1, 1e-5f);
         EXPECT_GT(s.joint.x - start.x, 0.0f);  // bent toward the pole
     }
 }
@@ -350,7 +350,7 @@ TEST(SolveTwoBone, BendSideFallsBackWhenPoleIsParallel) {
         SCOPED_TRACE(c.name);
         const TwoBoneSolution s = SolveTwoBone({0, 0, 0}, c.target, c.pole, c.fallback, kL1, kL2);
         const Vec3 dir = Normalized(c.target);
-        const Vec3 off = pose::Sub(s.joint, pose::Scaled(dir, pose::Dot(s.joint, dir)));
+        const Vec3 off = core::Sub(s.joint, core::Scaled(dir, core::Dot(s.joint, dir)));
         ExpectNear(Normalized(off), c.bendSide, 1e-5f);
     }
 }
@@ -368,7 +368,7 @@ TEST(PreparePoseBuffer, CopiesWorldAndPropagationReproducesIt) {
         EXPECT_EQ(poseBuffer.changed[i], 0);
     }
     ExpectIdentity(LocalRotation(0));
-    ExpectNear(pose::Load(poseBuffer.localTranslation[0]), {0, 0, 0}, 0);
+    ExpectNear(core::Load(poseBuffer.localTranslation[0]), {0, 0, 0}, 0);
 
     // Forget everything below the top node and rebuild it from the local transforms.
     for (int i = 1; i < n; ++i) std::memset(&poseBuffer.posed[i], 0, sizeof(BoneMatrix));
@@ -401,7 +401,7 @@ TEST(PreparePoseBuffer, InvertsSkewedParentsAndTreatsSingularOnesAsIdentity) {
     for (int k = 0; k < 12; ++k) EXPECT_NEAR(got[k], want[k], 1e-5f) << "value " << k;
 
     for (int k = 0; k < 9; ++k) EXPECT_EQ(poseBuffer.localRotation[orphan][k], childRotation.m[k]);
-    ExpectNear(pose::Load(poseBuffer.localTranslation[orphan]), {0, 1, 2}, 0);
+    ExpectNear(core::Load(poseBuffer.localTranslation[orphan]), {0, 1, 2}, 0);
 }
 
 TEST(PropagatePose, TouchesOnlyDescendantsOfTheStart) {
@@ -425,9 +425,9 @@ TEST(PropagatePose, TouchesOnlyDescendantsOfTheStart) {
     }
     // The hand moved with the arm, rigidly.
     const int hand = Slot(RightHand);
-    EXPECT_NEAR(pose::Length(pose::Sub(Posed(hand), Posed(upper))),
-                pose::Length(pose::Sub(World(hand), World(upper))), 1e-5f);
-    EXPECT_GT(pose::Length(pose::Sub(Posed(hand), World(hand))), 0.1f);
+    EXPECT_NEAR(core::Length(core::Sub(Posed(hand), Posed(upper))),
+                core::Length(core::Sub(World(hand), World(upper))), 1e-5f);
+    EXPECT_GT(core::Length(core::Sub(Posed(hand), World(hand))), 0.1f);
 
     for (const int bad : {-1, skeletonMap.nodeCount, kMaxSkeletonNodes}) {
         const PoseBuffer untouched = poseBuffer;
@@ -451,8 +451,8 @@ TEST(ApplyBoneRotation, TurnsAboutTheBoneOriginAndCarriesDescendants) {
     const Mat3 got = pose::RotationOf(poseBuffer.posed[upper]);
     for (int k = 0; k < 9; ++k) EXPECT_EQ(got.m[k], turned.m[k]);
     for (const int node : {forearm, hand}) {
-        ExpectNear(pose::Sub(Posed(node), Posed(upper)),
-                   pose::RowTimes(pose::Sub(World(node), World(upper)), q), 1e-5f);
+        ExpectNear(core::Sub(Posed(node), Posed(upper)),
+                   pose::RowTimes(core::Sub(World(node), World(upper)), q), 1e-5f);
     }
 }
 
@@ -492,7 +492,7 @@ TEST(BodyPoint, NamesTheSlotOfEachCodeAndSide) {
         ExpectNear(BodyPoint(c.code, c.side), World(Slot(c.slot)), 0);
     }
     // Read from the working pose, not the snapshot.
-    pose::Store({7, 8, 9}, poseBuffer.posed[Slot(Neck)].pos);
+    core::Store({7, 8, 9}, poseBuffer.posed[Slot(Neck)].pos);
     ExpectNear(BodyPoint(PointNeck, 0), {7, 8, 9}, 0);
 }
 
@@ -554,8 +554,8 @@ TEST(BodyPoint, MissingLegBonesAreEstimatedFromTheHips) {
         const Vec3 base = c.rootMissing ? (c.pelvisMissing ? Vec3{0, 0, 0} : SlotPosition(Pelvis))
                                         : SlotPosition(Root);
         const float sign = c.side == 0 ? 1.0f : -1.0f;
-        const Vec3 expected = pose::Add(pose::Add(base, pose::Scaled(Right(), sign * 0.1f * 1.3f)),
-                                        pose::Scaled(Up(), -c.drop * 1.3f));
+        const Vec3 expected = core::Add(core::Add(base, core::Scaled(Right(), sign * 0.1f * 1.3f)),
+                                        core::Scaled(Up(), -c.drop * 1.3f));
         ExpectNear(BodyPoint(c.code, c.side), expected, 1e-4f);
     }
 }
@@ -578,9 +578,9 @@ BendRig BuildBendRig(Vec3 (*direction)()) {
     rig.root = AddNode(-1, pose::Identity(), {3, 4, 0});
     rig.bone = AddNode(rig.root, pose::AxisRotation(Normalized({1, 1, 0}), 0.4f), {3, 4, 1});
     rig.child =
-        AddNode(rig.bone, pose::Identity(), pose::Add({3, 4, 1}, pose::Scaled(along, 0.5f)));
+        AddNode(rig.bone, pose::Identity(), core::Add({3, 4, 1}, core::Scaled(along, 0.5f)));
     rig.grandchild = AddNode(rig.child, pose::AxisRotation({0, 0, 1}, 1.0f),
-                             pose::Add({3, 4, 1}, pose::Scaled(along, 0.8f)));
+                             core::Add({3, 4, 1}, core::Scaled(along, 0.8f)));
     skeletonMap.boneIndex[Spine] = rig.bone;
     PreparePoseBuffer();
     return rig;
@@ -604,8 +604,8 @@ TEST(BendBone, TurnsAboutTheBodyAxesWithStatedSigns) {
         Vec3 (*from)();
         Vec3 (*to)();  // where a direction along `from` ends up
     };
-    static Vec3 (*const minusUp)() = [] { return pose::Scaled(Up(), -1); };
-    static Vec3 (*const minusRight)() = [] { return pose::Scaled(Right(), -1); };
+    static Vec3 (*const minusUp)() = [] { return core::Scaled(Up(), -1); };
+    static Vec3 (*const minusRight)() = [] { return core::Scaled(Right(), -1); };
     const Case cases[] = {
         {"pitch: up toward forward", 90, 0, 0, Up, Forward},
         {"pitch: forward toward down", 90, 0, 0, Forward, minusUp},
@@ -623,7 +623,7 @@ TEST(BendBone, TurnsAboutTheBodyAxesWithStatedSigns) {
         SetHeading(35 * kDeg);
         const BendRig rig = BuildBendRig(c.from);
         BendBone(Spine, c.pitch, c.twist, c.sideBend);
-        ExpectNear(pose::Sub(Posed(rig.child), Posed(rig.bone)), pose::Scaled(c.to(), 0.5f), 1e-5f);
+        ExpectNear(core::Sub(Posed(rig.child), Posed(rig.bone)), core::Scaled(c.to(), 0.5f), 1e-5f);
     }
 }
 
@@ -631,9 +631,9 @@ TEST(BendBone, TenDegreePitchTurnsTheBoneAndItsDescendants) {
     const BendRig rig = BuildBendRig(Up);
     BendBone(Spine, 10, 0, 0);
     const float c = std::cos(10 * kDeg), s = std::sin(10 * kDeg);
-    const Vec3 turnedUp = pose::Add(pose::Scaled(Up(), c), pose::Scaled(Forward(), s));
-    ExpectNear(pose::Sub(Posed(rig.child), Posed(rig.bone)), pose::Scaled(turnedUp, 0.5f), 1e-5f);
-    ExpectNear(pose::Sub(Posed(rig.grandchild), Posed(rig.bone)), pose::Scaled(turnedUp, 0.8f),
+    const Vec3 turnedUp = core::Add(core::Scaled(Up(), c), core::Scaled(Forward(), s));
+    ExpectNear(core::Sub(Posed(rig.child), Posed(rig.bone)), core::Scaled(turnedUp, 0.5f), 1e-5f);
+    ExpectNear(core::Sub(Posed(rig.grandchild), Posed(rig.bone)), core::Scaled(turnedUp, 0.8f),
                1e-5f);
     ExpectNear(Posed(rig.bone), World(rig.bone), 0);
     // Every row of the bone and its descendants turned 10 degrees about right
@@ -645,9 +645,9 @@ TEST(BendBone, TenDegreePitchTurnsTheBoneAndItsDescendants) {
         const Mat3 after = pose::RotationOf(poseBuffer.posed[node]);
         for (int row = 0; row < 3; ++row) {
             const Vec3 r{before.m[3 * row], before.m[3 * row + 1], before.m[3 * row + 2]};
-            const Vec3 want = pose::Add(pose::Add(pose::Scaled(r, std::cos(a)),
-                                                  pose::Scaled(pose::Cross(k, r), std::sin(a))),
-                                        pose::Scaled(k, pose::Dot(k, r) * (1 - std::cos(a))));
+            const Vec3 want = core::Add(core::Add(core::Scaled(r, std::cos(a)),
+                                                  core::Scaled(core::Cross(k, r), std::sin(a))),
+                                        core::Scaled(k, core::Dot(k, r) * (1 - std::cos(a))));
             ExpectNear({after.m[3 * row], after.m[3 * row + 1], after.m[3 * row + 2]}, want, 1e-5f);
         }
         EXPECT_EQ(poseBuffer.changed[node], 1);
@@ -670,8 +670,8 @@ TEST(PlantLeg, FootReturnsToTheGamePositionAfterTheHipsMoved) {
         const int foot = Slot(side == 0 ? RightFoot : LeftFoot);
         const int toe = foot + 1;  // ID 44 / 54
         ASSERT_EQ(skeletonMap.parent[toe], foot);
-        EXPECT_GT(pose::Length(pose::Sub(Posed(foot), World(foot))), 0.039f);
-        const float kneeForwardBefore = pose::Dot(pose::Sub(Posed(calf), Posed(thigh)), Forward());
+        EXPECT_GT(core::Length(core::Sub(Posed(foot), World(foot))), 0.039f);
+        const float kneeForwardBefore = core::Dot(core::Sub(Posed(calf), Posed(thigh)), Forward());
 
         PlantLeg(side, 1.0f);
         ExpectNear(Posed(foot), World(foot), 1e-4f);
@@ -679,14 +679,14 @@ TEST(PlantLeg, FootReturnsToTheGamePositionAfterTheHipsMoved) {
         const Mat3 footRotation = pose::RotationOf(poseBuffer.posed[foot]);
         const Mat3 gameRotation = pose::RotationOf(skeletonMap.world[foot]);
         for (int k = 0; k < 9; ++k) EXPECT_EQ(footRotation.m[k], gameRotation.m[k]);
-        EXPECT_NEAR(pose::Length(pose::Sub(Posed(calf), Posed(thigh))),
-                    pose::Length(pose::Sub(World(calf), World(thigh))), 1e-5f);
+        EXPECT_NEAR(core::Length(core::Sub(Posed(calf), Posed(thigh))),
+                    core::Length(core::Sub(World(calf), World(thigh))), 1e-5f);
         // The knee bends forward, and a little outward, to absorb the drop.
-        EXPECT_GT(pose::Dot(pose::Sub(Posed(calf), Posed(thigh)), Forward()), kneeForwardBefore);
-        const Vec3 dir = Normalized(pose::Sub(Posed(foot), Posed(thigh)));
-        const Vec3 knee = pose::Sub(Posed(calf), Posed(thigh));
-        const Vec3 offLine = pose::Sub(knee, pose::Scaled(dir, pose::Dot(knee, dir)));
-        EXPECT_GT(pose::Dot(offLine, pose::Scaled(Right(), side == 0 ? 1.0f : -1.0f)), 0.0f);
+        EXPECT_GT(core::Dot(core::Sub(Posed(calf), Posed(thigh)), Forward()), kneeForwardBefore);
+        const Vec3 dir = Normalized(core::Sub(Posed(foot), Posed(thigh)));
+        const Vec3 knee = core::Sub(Posed(calf), Posed(thigh));
+        const Vec3 offLine = core::Sub(knee, core::Scaled(dir, core::Dot(knee, dir)));
+        EXPECT_GT(core::Dot(offLine, core::Scaled(Right(), side == 0 ? 1.0f : -1.0f)), 0.0f);
         for (const int node : {thigh, calf, foot, toe}) EXPECT_EQ(poseBuffer.changed[node], 1);
     }
 }
@@ -696,13 +696,13 @@ TEST(PlantLeg, PartialWeightTurnsThatPartOfTheWay) {
     const int thigh = Slot(LeftThigh), calf = Slot(LeftCalf);
     PreparePoseBuffer();
     MoveHips(0.0f, 0.04f);
-    const Vec3 moved = pose::Sub(Posed(calf), Posed(thigh));
+    const Vec3 moved = core::Sub(Posed(calf), Posed(thigh));
     PlantLeg(1, 1.0f);
-    const Vec3 solved = pose::Sub(Posed(calf), Posed(thigh));
+    const Vec3 solved = core::Sub(Posed(calf), Posed(thigh));
     PreparePoseBuffer();
     MoveHips(0.0f, 0.04f);
     PlantLeg(1, 0.3f);
-    const Vec3 partial = pose::Sub(Posed(calf), Posed(thigh));
+    const Vec3 partial = core::Sub(Posed(calf), Posed(thigh));
     EXPECT_GT(AngleBetween(moved, solved), 0.05f);
     EXPECT_NEAR(AngleBetween(moved, partial), 0.3f * AngleBetween(moved, solved), 1e-4f);
 }
@@ -791,16 +791,16 @@ TEST(ReachArm, HandLandsOnMirroredTargets) {
             const int hand = Slot(side == 0 ? RightHand : LeftHand);
             const Vec3 neck = World(Slot(Neck));
             // 0.1 outward: to the body's right for side 0, to its left for side 1.
-            const Vec3 target = pose::Add(neck, pose::Add(pose::Scaled(Right(), sign * 0.125f),
-                                                          pose::Scaled(Forward(), 0.25f)));
+            const Vec3 target = core::Add(neck, core::Add(core::Scaled(Right(), sign * 0.125f),
+                                                          core::Scaled(Forward(), 0.25f)));
             ReachArm(side, Hold(key, 1.0f));
             ExpectNear(Posed(hand), target, 1e-4f);
             ExpectNear(Posed(upper), World(upper), 0);
-            const Vec3 dir = Normalized(pose::Sub(target, Posed(upper)));
-            const Vec3 elbow = pose::Sub(Posed(forearm), Posed(upper));
-            const Vec3 offLine = pose::Sub(elbow, pose::Scaled(dir, pose::Dot(elbow, dir)));
-            EXPECT_GT(pose::Dot(offLine, pose::Scaled(Right(), sign)), 0.0f);
-            EXPECT_LT(pose::Dot(offLine, Up()), 0.0f);
+            const Vec3 dir = Normalized(core::Sub(target, Posed(upper)));
+            const Vec3 elbow = core::Sub(Posed(forearm), Posed(upper));
+            const Vec3 offLine = core::Sub(elbow, core::Scaled(dir, core::Dot(elbow, dir)));
+            EXPECT_GT(core::Dot(offLine, core::Scaled(Right(), sign)), 0.0f);
+            EXPECT_LT(core::Dot(offLine, Up()), 0.0f);
             // The hand keeps its rotation relative to the forearm.
             const Mat3 local = pose::RotationOf(poseBuffer.posed[hand]);
             const Mat3 expected = pose::MatrixProduct(LocalRotation(hand),
@@ -818,14 +818,14 @@ TEST(ReachArm, BlendsBetweenTheTwoKeys) {
     HandTarget hand{Key(PointNeck, {0.1f, 0.2f, 0}, {1, 0, -0.5f}),
                     Key(PointPelvis, {0.15f, 0.15f, 0.1f}, {1, 0.2f, -0.3f}), 0.25f, 1.0f};
     const float s = skeletonMap.scale;
-    const Vec3 from = pose::Add(World(Slot(Neck)), pose::Add(pose::Scaled(Right(), 0.1f * s),
-                                                             pose::Scaled(Forward(), 0.2f * s)));
-    const Vec3 to = pose::Add(
+    const Vec3 from = core::Add(World(Slot(Neck)), core::Add(core::Scaled(Right(), 0.1f * s),
+                                                             core::Scaled(Forward(), 0.2f * s)));
+    const Vec3 to = core::Add(
         World(Slot(Pelvis)),
-        pose::Add(pose::Add(pose::Scaled(Right(), 0.15f * s), pose::Scaled(Forward(), 0.15f * s)),
-                  pose::Scaled(Up(), 0.1f * s)));
+        core::Add(core::Add(core::Scaled(Right(), 0.15f * s), core::Scaled(Forward(), 0.15f * s)),
+                  core::Scaled(Up(), 0.1f * s)));
     ReachArm(0, hand);
-    ExpectNear(Posed(Slot(RightHand)), pose::Add(from, pose::Scaled(pose::Sub(to, from), 0.25f)),
+    ExpectNear(Posed(Slot(RightHand)), core::Add(from, core::Scaled(core::Sub(to, from), 0.25f)),
                1e-4f);
 }
 
@@ -835,12 +835,12 @@ TEST(ReachArm, PartialWeightTurnsThatPartOfTheWay) {
     part.weight = 0.4f;
     LoadTurnedFixture();
     const int upper = Slot(RightUpperArm), forearm = Slot(RightForearm);
-    const Vec3 rest = pose::Sub(World(forearm), World(upper));
+    const Vec3 rest = core::Sub(World(forearm), World(upper));
     ReachArm(0, full);
-    const Vec3 solved = pose::Sub(Posed(forearm), Posed(upper));
+    const Vec3 solved = core::Sub(Posed(forearm), Posed(upper));
     PreparePoseBuffer();
     ReachArm(0, part);
-    const Vec3 partial = pose::Sub(Posed(forearm), Posed(upper));
+    const Vec3 partial = core::Sub(Posed(forearm), Posed(upper));
     EXPECT_NEAR(AngleBetween(rest, partial), 0.4f * AngleBetween(rest, solved), 1e-4f);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "raster/Coverage.h"
 #include "raster/Path.h"
 
 namespace {

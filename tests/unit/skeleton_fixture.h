@@ -126,7 +126,8 @@ struct Hierarchy {
         return static_cast<RpHAnimHierarchy*>(base);
     }
     uint8_t* MatrixRecord(int node) {
-        return reinterpret_cast<uint8_t*>(matrices.data()) + node * game::kMatrixRecordSize;
+        return reinterpret_cast<uint8_t*>(matrices.data()) +
+               node * game::Offset(game::kLayout.matrixSize);
     }
     // Value v (0..11: right, up, at, pos) of a node's matrix record.
     void SetValue(int node, int v, float value) {
@@ -140,8 +141,8 @@ inline Hierarchy BuildHierarchy(const std::vector<Node>& nodes) {
     Hierarchy h;
     const int n = static_cast<int>(nodes.size());
     h.nodeCount = n;
-    h.matrices.assign(static_cast<size_t>(n) * game::kMatrixRecordSize / 8 + 1, 0);
-    h.nodeInfo.assign(static_cast<size_t>(n) * game::kLayout.nodeInfoSize / 8 + 1, 0);
+    h.matrices.assign(static_cast<size_t>(n) * game::Offset(game::kLayout.matrixSize) / 8 + 1, 0);
+    h.nodeInfo.assign(static_cast<size_t>(n) * game::Offset(game::kLayout.nodeInfoSize) / 8 + 1, 0);
     for (int i = 0; i < n; ++i) {
         uint8_t* record = h.MatrixRecord(i);
         const float* rows[4] = {nodes[i].m.right, nodes[i].m.up, nodes[i].m.at, nodes[i].m.pos};
@@ -150,7 +151,7 @@ inline Hierarchy BuildHierarchy(const std::vector<Node>& nodes) {
             game::WriteField<uint32_t>(record, r * 16 + 12, kPadMarker);
         }
         uint8_t* info = reinterpret_cast<uint8_t*>(h.nodeInfo.data());
-        game::WriteField<int32_t>(info + i * game::kLayout.nodeInfoSize,
+        game::WriteField<int32_t>(info + i * game::Offset(game::kLayout.nodeInfoSize),
                                   game::kLayout.nodeInfoBoneId, nodes[i].id);
     }
     return h;
@@ -178,18 +179,19 @@ struct FakePed {
     CPed* get() { return reinterpret_cast<CPed*>(ped); }
     RpClump* Clump() { return reinterpret_cast<RpClump*>(clump); }
     void SetTextureKey(int slot, uint32_t key) {
-        game::WriteField<uint32_t>(clothesDesc, game::kLayout.clothesTextureKeys + 4 * slot, key);
+        game::WriteField<uint32_t>(clothesDesc,
+                                   game::Offset(game::kLayout.clothesTextureKeys) + 4 * slot, key);
     }
     uint32_t TextureKey(int slot) const { return game::ClothesTextureKey(clothesDesc, slot); }
     void SetMatrix(float forwardX, float forwardY, float x, float y, float z) {
         game::WriteField<void*>(ped, game::kLayout.pedMatrix, matrix);
-        game::WriteField<game::Vec2>(matrix, game::kLayout.matrixForward, {forwardX, forwardY});
-        game::WriteField<game::Vec3>(matrix, game::kLayout.matrixPosition, {x, y, z});
+        game::WriteField<core::Vec2>(matrix, game::kLayout.matrixForward, {forwardX, forwardY});
+        game::WriteField<core::Vec3>(matrix, game::kLayout.matrixPosition, {x, y, z});
     }
     void SetPlacement(float heading, float x, float y, float z) {
         game::WriteField<void*>(ped, game::kLayout.pedMatrix, nullptr);
         game::WriteField<float>(ped, game::kLayout.pedHeading, heading);
-        game::WriteField<game::Vec3>(ped, game::kLayout.pedPlacementPos, {x, y, z});
+        game::WriteField<core::Vec3>(ped, game::kLayout.pedPlacementPos, {x, y, z});
     }
 };
 

@@ -3,7 +3,8 @@
 
 #include <cmath>
 
-#include "clothing/OutfitQueue.h"
+#include "clothing/ToggleQueue.h"
+#include "core/Wheel.h"
 #include "input/WheelInput.h"
 
 namespace {
@@ -21,7 +22,7 @@ TEST(SectorGeometry, StraightDirectionsLandInTheirSectors) {
         {1, -1000, 0},   // just right of it
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SectorAtOffset(c.dx, c.dy), c.sector) << c.dx << "," << c.dy;
+        EXPECT_EQ(core::SectorAt(core::WheelAngle(c.dx, c.dy)), c.sector) << c.dx << "," << c.dy;
 }
 
 // Presses on the open wheel with a published geometry: centre (500, 400),

@@ -17,7 +17,7 @@
 namespace gesture {
 namespace {
 
-using pose::Vec3;
+using core::Vec3;
 
 // [SECTION] Layout and colours (pixels)
 constexpr int kViewWidth = 150;
@@ -94,8 +94,8 @@ struct View {
 };
 
 tg::P Project(const View& v, const float p[3]) {
-    const Vec3 d = pose::Sub(pose::Load(p), v.origin);
-    const float across = v.side ? pose::Dot(d, v.forward) : -pose::Dot(d, v.right);
+    const Vec3 d = core::Sub(core::Load(p), v.origin);
+    const float across = v.side ? core::Dot(d, v.forward) : -core::Dot(d, v.right);
     const float x = v.left + (v.side ? kSideX : kFrontX) * kViewWidth + across * v.unit;
     // Ped z = -1 scale units (about the soles) sits on the ground line.
     const float y = v.top + kGroundY * kViewHeight - d.z * v.unit - kUnit;
@@ -171,8 +171,8 @@ void DrawCell(Canvas& canvas, int left, int top, const GestureRig& rig, const Po
               bool applied) {
     View v{};
     v.origin = {rig.stage.x, rig.stage.y, rig.stage.z};
-    v.right = pose::Load(f.right);
-    v.forward = pose::Load(f.forward);
+    v.right = core::Load(f.right);
+    v.forward = core::Load(f.forward);
     v.unit = kUnit / rig.stage.size;
     v.left = static_cast<float>(left);
     v.top = static_cast<float>(top);

@@ -1,7 +1,7 @@
 // Measuring the dressing gestures.
 //
 // [SECTION] Rest skeleton and rig
-// [SECTION] The game's update and the library's shared state
+// [SECTION] The game's update
 // [SECTION] Posing one frame
 // [SECTION] Measures
 // [SECTION] Report
@@ -20,7 +20,7 @@
 
 namespace gesture {
 
-using pose::Vec3;
+using core::Vec3;
 
 // [SECTION] Rest skeleton and rig
 std::vector<RestBone> LoadRestSkeleton(const std::string& path) {
@@ -53,14 +53,13 @@ void Turn(float row[3], float c, float s) {
     row[1] = y;
 }
 
-constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
 constexpr uint32_t kPadMarker = 0xA5A5A5A5u;
 
 }  // namespace
 
 GestureRig::GestureRig(const std::vector<RestBone>& rest, const Stage& where) : stage(where) {
     nodeCount = static_cast<int>(rest.size());
-    const float h = stage.headingDegrees * kDegreesToRadians;
+    const float h = stage.headingDegrees * core::kDegreesToRadians;
     const float c = std::cos(h), s = std::sin(h);
     for (const RestBone& bone : rest) {
         BoneMatrix m = bone.m;
@@ -74,15 +73,18 @@ GestureRig::GestureRig(const std::vector<RestBone>& rest, const Stage& where) : 
     }
 
     header.assign(8, 0);
-    matrices.assign(static_cast<size_t>(nodeCount) * game::kMatrixRecordSize / 8 + 1, 0);
-    nodeInfo.assign(static_cast<size_t>(nodeCount) * game::kLayout.nodeInfoSize / 8 + 1, 0);
+    matrices.assign(static_cast<size_t>(nodeCount) * game::Offset(game::kLayout.matrixSize) / 8 + 1,
+                    0);
+    nodeInfo.assign(
+        static_cast<size_t>(nodeCount) * game::Offset(game::kLayout.nodeInfoSize) / 8 + 1, 0);
     uint8_t* records = reinterpret_cast<uint8_t*>(matrices.data());
     uint8_t* info = reinterpret_cast<uint8_t*>(nodeInfo.data());
     for (int i = 0; i < nodeCount; ++i) {
         for (int word : {12, 28, 44, 60}) {
-            game::WriteField<uint32_t>(records + i * game::kMatrixRecordSize, word, kPadMarker);
+            game::WriteField<uint32_t>(records + i * game::Offset(game::kLayout.matrixSize), word,
+                                       kPadMarker);
         }
-        game::WriteField<int32_t>(info + i * game::kLayout.nodeInfoSize,
+        game::WriteField<int32_t>(info + i * game::Offset(game::kLayout.nodeInfoSize),
                                   game::kLayout.nodeInfoBoneId, ids[i]);
     }
     void* base = header.data();
@@ -92,105 +94,48 @@ GestureRig::GestureRig(const std::vector<RestBone>& rest, const Stage& where) : 
     hierarchy = static_cast<RpHAnimHierarchy*>(base);
 }
 
-// [SECTION] The game's update and the library's shared state
+// [SECTION] The game's update
 namespace {
-
-constexpr int kGameResult = 0x6e57;
-GestureRig* activeRig = nullptr;
 
 // The game's matrix update: the placed rest pose, every time (right, up, at, pos;
 // flags and pad words left alone).
-int StandInUpdateMatrices(RpHAnimHierarchy* hierarchy) {
-    if (activeRig == nullptr || hierarchy != activeRig->hierarchy) return kGameResult;
-    uint8_t* records = game::HierarchyMatrices(hierarchy);
-    for (int i = 0; i < activeRig->nodeCount; ++i) {
-        const BoneMatrix& m = activeRig->game[i];
-        uint8_t* record = records + static_cast<size_t>(i) * game::kMatrixRecordSize;
-        std::memcpy(record + 0, m.right, 12);
-        std::memcpy(record + 16, m.up, 12);
-        std::memcpy(record + 32, m.at, 12);
-        std::memcpy(record + 48, m.pos, 12);
+void GameUpdate(const GestureRig& rig) {
+    for (int i = 0; i < rig.nodeCount; ++i) game::WriteBoneMatrix(rig.hierarchy, i, rig.game[i]);
+}
+
+// The player's placement the skeleton is recognised against, put back afterwards.
+class StagePlacement {
+  public:
+    explicit StagePlacement(const Stage& stage) : saved_(playerPlacement) {
+        const float h = stage.headingDegrees * core::kDegreesToRadians;
+        playerPlacement = {-std::sin(h), std::cos(h), stage.x, stage.y, stage.z};
     }
-    return kGameResult;
-}
+    ~StagePlacement() { playerPlacement = saved_; }
+    StagePlacement(const StagePlacement&) = delete;
+    StagePlacement& operator=(const StagePlacement&) = delete;
 
-BoneMatrix ReadRecord(const RpHAnimHierarchy* hierarchy, int node) {
-    const uint8_t* record =
-        game::HierarchyMatrices(hierarchy) + static_cast<size_t>(node) * game::kMatrixRecordSize;
-    BoneMatrix m;
-    std::memcpy(m.right, record + 0, 12);
-    std::memcpy(m.up, record + 16, 12);
-    std::memcpy(m.at, record + 32, 12);
-    std::memcpy(m.pos, record + 48, 12);
-    return m;
-}
-
-// The library's posing inputs, put back as they were after each frame.
-struct SharedState {
-    game::UpdateMatricesFn update;
-    RpHAnimHierarchy* hierarchy;
-    bool active;
-    PlayerPlacement placement;
-    PoseTargets targets;
+  private:
+    PlayerPlacement saved_;
 };
-
-SharedState SaveShared() {
-    return {VT_UpdateMatrices, currentHierarchy, poseActive.load(), playerPlacement, poseTargets};
-}
-
-void RestoreShared(const SharedState& s) {
-    VT_UpdateMatrices = s.update;
-    currentHierarchy = s.hierarchy;
-    poseActive.store(s.active);
-    playerPlacement = s.placement;
-    poseTargets = s.targets;
-    activeRig = nullptr;
-}
 
 }  // namespace
 
 // [SECTION] Posing one frame
-namespace {
-
-// The target of one hand key, as ReachArm aims it (same operations, same order).
-Vec3 KeyTarget(const HandKey& key, int side) {
-    const float sign = side == 0 ? 1.0f : -1.0f;
-    const Vec3 right = pose::Load(skeletonMap.right);
-    const Vec3 forward = pose::Load(skeletonMap.forward);
-    const Vec3 up = pose::Load(skeletonMap.up);
-    const Vec3 offset = pose::Add(
-        pose::Add(pose::Scaled(right, sign * key.offset[0]), pose::Scaled(forward, key.offset[1])),
-        pose::Scaled(up, key.offset[2]));
-    return pose::Add(BodyPoint(key.target, side), pose::Scaled(offset, skeletonMap.scale));
-}
-
-Vec3 HandTargetOf(const HandTarget& hand, int side) {
-    const Vec3 from = KeyTarget(hand.from, side);
-    const Vec3 to = KeyTarget(hand.to, side);
-    return pose::Add(from, pose::Scaled(pose::Sub(to, from), hand.blend));
-}
-
-}  // namespace
-
 bool PoseFrame(GestureRig& rig, int item, float t, PosedFrame& out) {
     if (item < 0 || item >= kWheelItemCount || rig.nodeCount > kMaxSkeletonNodes) return false;
-    const SharedState saved = SaveShared();
-    activeRig = &rig;
-    VT_UpdateMatrices = StandInUpdateMatrices;
-    currentHierarchy = rig.hierarchy;
-    const float h = rig.stage.headingDegrees * kDegreesToRadians;
-    playerPlacement = {-std::sin(h), std::cos(h), rig.stage.x, rig.stage.y, rig.stage.z};
-    EvaluateDressingPose(kDressingTracks[item], t, 1.0f, poseTargets);
-    poseActive.store(true);
+    const StagePlacement placement(rig.stage);
+    PoseTargets targets{};
+    EvaluateDressingPose(kDressingTracks[item], t, 1.0f, targets);
 
-    const int result = HookOf_VT_UpdateMatrices(rig.hierarchy);
-    const bool recognised = result == kGameResult && skeletonMap.errorCode == kSkeletonOk;
+    // As the bone hook does on a skeleton update: the game's matrices first, then the pose.
+    GameUpdate(rig);
+    const bool recognised = PoseSkeleton(rig.hierarchy, targets);
 
     out.time = t;
     out.nodeCount = rig.nodeCount;
     bool anyChanged = false, allWritten = true;
     for (int i = 0; i < rig.nodeCount; ++i) {
-        out.bones[i] = ReadRecord(rig.hierarchy, i);
+        out.bones[i] = game::ReadBoneMatrix(rig.hierarchy, i);
         if (recognised && poseBuffer.changed[i] != 0) {
             anyChanged = true;
             allWritten = allWritten &&
@@ -206,25 +151,22 @@ bool PoseFrame(GestureRig& rig, int item, float t, PosedFrame& out) {
     std::memcpy(out.up, skeletonMap.up, sizeof out.up);
     out.scale = skeletonMap.scale;
     // Body points read the posed buffer; the arms' own turns do not move them.
-    out.handTarget[0] = HandTargetOf(poseTargets.handA, 0);
-    out.handTarget[1] = HandTargetOf(poseTargets.handB, 1);
-    out.handWeight[0] = poseTargets.handA.weight;
-    out.handWeight[1] = poseTargets.handB.weight;
-    const float lean = std::fabs(poseTargets.body[6]) + std::fabs(poseTargets.body[7]);
-    const float plant = lean / (skeletonMap.scale * 0.04f);
-    out.plantWeight = plant > 1.0f ? 1.0f : plant;
-
-    RestoreShared(saved);
+    out.handTarget[0] = HandTargetPosition(targets.handA, 0);
+    out.handTarget[1] = HandTargetPosition(targets.handB, 1);
+    out.handWeight[0] = targets.handA.weight;
+    out.handWeight[1] = targets.handB.weight;
+    out.plantWeight =
+        LegPlantWeight(targets.body[LeanBack], targets.body[LeanDown], skeletonMap.scale);
     return recognised;
 }
 
 // [SECTION] Measures
 float SegmentDistance(Vec3 p, Vec3 a, Vec3 b) {
-    const Vec3 ab = pose::Sub(b, a);
-    const float length2 = pose::Dot(ab, ab);
-    float t = length2 > 1e-12f ? pose::Dot(pose::Sub(p, a), ab) / length2 : 0.0f;
+    const Vec3 ab = core::Sub(b, a);
+    const float length2 = core::Dot(ab, ab);
+    float t = length2 > 1e-12f ? core::Dot(core::Sub(p, a), ab) / length2 : 0.0f;
     t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-    return pose::Length(pose::Sub(p, pose::Add(a, pose::Scaled(ab, t))));
+    return core::Length(core::Sub(p, core::Add(a, core::Scaled(ab, t))));
 }
 
 float SegmentsDistance(Vec3 a0, Vec3 a1, Vec3 b0, Vec3 b1) {
@@ -234,19 +176,19 @@ float SegmentsDistance(Vec3 a0, Vec3 a1, Vec3 b0, Vec3 b1) {
     best = std::fmin(best, SegmentDistance(a1, b0, b1));
     best = std::fmin(best, SegmentDistance(b0, a0, a1));
     best = std::fmin(best, SegmentDistance(b1, a0, a1));
-    const Vec3 da = pose::Sub(a1, a0);
-    const Vec3 db = pose::Sub(b1, b0);
-    const Vec3 r = pose::Sub(a0, b0);
-    const float aa = pose::Dot(da, da), bb = pose::Dot(db, db), ab = pose::Dot(da, db);
-    const float ar = pose::Dot(da, r), br = pose::Dot(db, r);
+    const Vec3 da = core::Sub(a1, a0);
+    const Vec3 db = core::Sub(b1, b0);
+    const Vec3 r = core::Sub(a0, b0);
+    const float aa = core::Dot(da, da), bb = core::Dot(db, db), ab = core::Dot(da, db);
+    const float ar = core::Dot(da, r), br = core::Dot(db, r);
     const float denominator = aa * bb - ab * ab;
     if (denominator > 1e-6f * aa * bb) {  // not parallel, neither a point
         const float s = (ab * br - ar * bb) / denominator;
         const float t = (aa * br - ab * ar) / denominator;
         if (s > 0.0f && s < 1.0f && t > 0.0f && t < 1.0f) {
-            const Vec3 pa = pose::Add(a0, pose::Scaled(da, s));
-            const Vec3 pb = pose::Add(b0, pose::Scaled(db, t));
-            best = std::fmin(best, pose::Length(pose::Sub(pa, pb)));
+            const Vec3 pa = core::Add(a0, core::Scaled(da, s));
+            const Vec3 pb = core::Add(b0, core::Scaled(db, t));
+            best = std::fmin(best, core::Length(core::Sub(pa, pb)));
         }
     }
     return best;
@@ -255,7 +197,7 @@ float SegmentsDistance(Vec3 a0, Vec3 a1, Vec3 b0, Vec3 b1) {
 namespace {
 
 Vec3 NodePos(const PosedFrame& f, int node) {
-    return pose::Load(f.bones[node].pos);
+    return core::Load(f.bones[node].pos);
 }
 
 void KeepLargest(Extreme& e, float value, float time, int side) {
@@ -300,7 +242,7 @@ ArmPoints ArmPointsOf(const PosedFrame& f, const BoneMatrix* bones) {
 void MeasureSteps(const ArmPoints& before, const ArmPoints& after, float time, float scale,
                   ItemMeasure& m) {
     for (int k = 0; k < 4; ++k) {
-        const float d = pose::Length(pose::Sub(after.p[k], before.p[k])) / scale;
+        const float d = core::Length(core::Sub(after.p[k], before.p[k])) / scale;
         KeepLargest(k < 2 ? m.handStep : m.elbowStep, d, time, k % 2);
     }
 }
@@ -328,7 +270,7 @@ void MeasureTick(const GestureRig& rig, const PosedFrame& f, ItemMeasure& m) {
             const int foot = f.boneIndex[kFeet[side]];
             if (foot < 0) continue;
             const float d =
-                pose::Length(pose::Sub(NodePos(f, foot), pose::Load(rig.game[foot].pos)));
+                core::Length(core::Sub(NodePos(f, foot), core::Load(rig.game[foot].pos)));
             KeepLargest(m.foot, d / f.scale, f.time, side);
         }
     }
@@ -343,15 +285,15 @@ void MeasureKey(const PosedFrame& f, const DressingKey& key, ItemMeasure& m) {
         const Vec3 forearm = NodePos(f, f.boneIndex[kForearms[side]]);
         const Vec3 handPos = NodePos(f, f.boneIndex[kHands[side]]);
         const float reach =
-            pose::Length(pose::Sub(forearm, upper)) + pose::Length(pose::Sub(handPos, forearm));
-        const float distance = pose::Length(pose::Sub(f.handTarget[side], upper));
+            core::Length(core::Sub(forearm, upper)) + core::Length(core::Sub(handPos, forearm));
+        const float distance = core::Length(core::Sub(f.handTarget[side], upper));
         if (distance > reach) {
             ++m.outOfReachKeys;
             KeepLargest(m.beyondReach, (distance - reach) / f.scale, f.time, side);
             continue;
         }
         ++m.reachKeys;
-        KeepLargest(m.reach, pose::Length(pose::Sub(handPos, f.handTarget[side])) / f.scale, f.time,
+        KeepLargest(m.reach, core::Length(core::Sub(handPos, f.handTarget[side])) / f.scale, f.time,
                     side);
     }
 }

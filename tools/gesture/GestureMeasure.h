@@ -3,16 +3,17 @@
 // whether a gesture reaches where it means to, clears the body, keeps its feet
 // and moves without jumps.
 //
-// Usage (one thread; the calls set and restore the library's shared posing state):
+// Usage (one thread; the calls set the player's placement and put it back):
 //   1. LoadRestSkeleton(csv)            the ped rest pose (x right, y forward, z up)
 //   2. GestureRig rig(rest, stage)      the skeleton placed in the world
 //   3. MeasureItem(rig, item)           the measures over a whole track
 //      PoseFrame(rig, item, t, frame)   one posed frame, for pictures
 //   4. FormatMeasures(measures)         a text table of the figures
 //
-// Every pose goes through HookOf_VT_UpdateMatrices: the game's update (a stand-in
-// that writes the placed rest pose) runs first, then the hook poses the skeleton
-// toward poseTargets, which EvaluateDressingPose fills as the timeline does.
+// Every pose is made as the bone hook makes it: the game's update (a stand-in that
+// writes the placed rest pose) runs first, then the hook's posing pass
+// (PoseSkeleton) poses the skeleton toward the targets that EvaluateDressingPose
+// fills as the timeline does.
 #pragma once
 
 #include <cstdint>
@@ -74,7 +75,7 @@ struct PosedFrame {
     int32_t boneIndex[kBoneSlotCount];
     float right[3], forward[3], up[3];
     float scale = 1.0f;
-    pose::Vec3 handTarget[2];  // right, left: BodyPoint + offsets, as ReachArm aims
+    core::Vec3 handTarget[2];  // right, left: BodyPoint + offsets, as ReachArm aims
     float handWeight[2];
     float plantWeight = 0.0f;  // leg planting weight of the hook, 0..1
 };
@@ -135,8 +136,8 @@ Extreme ArmClearance(const ItemMeasure& m);
 std::string FormatMeasures(const std::vector<ItemMeasure>& measures);
 
 // Distance from p to the segment a-b.
-float SegmentDistance(pose::Vec3 p, pose::Vec3 a, pose::Vec3 b);
+float SegmentDistance(core::Vec3 p, core::Vec3 a, core::Vec3 b);
 // Shortest distance between the segments a0-a1 and b0-b1 (either may be a point).
-float SegmentsDistance(pose::Vec3 a0, pose::Vec3 a1, pose::Vec3 b0, pose::Vec3 b1);
+float SegmentsDistance(core::Vec3 a0, core::Vec3 a1, core::Vec3 b0, core::Vec3 b1);
 
 }  // namespace gesture

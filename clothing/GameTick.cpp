@@ -1,20 +1,24 @@
-#include "clothing/OutfitQueue.h"
-
-#include <mutex>
+// The per-tick driver.
+//
+// [SECTION] Eligibility
+// [SECTION] Playing the queue
+// [SECTION] One tick, and a restart
+#include "clothing/GameTick.h"
 
 #include "anim/Dressing.h"
 #include "anim/Skeleton.h"
 #include "clothing/Clothing.h"
+#include "clothing/ToggleQueue.h"
 #include "input/WheelInput.h"
 #include "platform/Game.h"
 
-ToggleQueue toggleQueue = {};
 std::atomic<uint32_t> takenOffMask{0};
 
 namespace {
 
 constexpr uint32_t kItemBits = (1u << kWheelItemCount) - 1;
 
+// [SECTION] Eligibility
 struct Eligibility {
     CPed* ped;       // null when the player is not present
     bool present;    // a ped with player data, a clothes descriptor and model 0
@@ -27,7 +31,7 @@ struct Eligibility {
 // Computed once at the start of each tick.
 Eligibility PlayerEligible() {
     Eligibility state{};
-    CPed* ped = game::fn.findPlayerPed != nullptr ? game::fn.findPlayerPed(-1) : nullptr;
+    CPed* ped = game::FindPlayer();
     state.present =
         ped != nullptr && game::PedClothesDesc(ped) != nullptr && game::PedModelIndex(ped) == 0;
     state.ped = state.present ? ped : nullptr;
@@ -41,14 +45,9 @@ Eligibility PlayerEligible() {
     return state;
 }
 
-void HoldCamera() {
-    if (game::fn.getPad == nullptr) return;
-    CPad* pad = game::fn.getPad(0);
-    if (pad != nullptr) game::PadClearCameraSticks(pad);
-}
-
-// Plays the queue out: immediate toggles as long as no animation starts; at
-// most one animation starts per tick.
+// [SECTION] Playing the queue
+// Immediate toggles as long as no animation starts; at most one animation starts
+// per tick.
 void DrainQueue(CPed* ped) {
     while (!dressing.active && toggleQueue.count > 0) {
         const int32_t item = DequeueItem(toggleQueue);
@@ -57,6 +56,13 @@ void DrainQueue(CPed* ped) {
         if (TryStartDressing(ped, item)) break;
         ToggleClothing(ped, item);
     }
+}
+
+// One step of the running animation; its change is made here when it says so.
+void StepAnimation(CPed* ped, float dt) {
+    const DressingStep step = AdvanceDressing(dt, wheelInput.isOpen.load());
+    if (step.applyNow) ToggleClothing(ped, step.item);
+    FinishDressingStep(ped);
 }
 
 uint32_t ComputeTakenOffMask() {
@@ -69,23 +75,7 @@ uint32_t ComputeTakenOffMask() {
 
 }  // namespace
 
-void EnqueueSectorBits(ToggleQueue& queue, uint32_t bits) {
-    for (int32_t k = 0; k < kWheelItemCount; ++k) {
-        if ((bits & (1u << k)) == 0) continue;
-        if (queue.count >= ToggleQueue::kCapacity) continue;
-        if (queue.count > 0 && queue.entries[queue.count - 1] == k) continue;
-        queue.entries[queue.count++] = k;
-    }
-}
-
-int32_t DequeueItem(ToggleQueue& queue) {
-    if (queue.count <= 0) return -1;
-    const int32_t head = queue.entries[0];
-    for (int i = 1; i < queue.count; ++i) queue.entries[i - 1] = queue.entries[i];
-    --queue.count;
-    return head;
-}
-
+// [SECTION] One tick, and a restart
 void OnGameProcess() {
     const Eligibility player = PlayerEligible();
 
@@ -93,15 +83,14 @@ void OnGameProcess() {
         if (wheelInput.isOpen.load()) {
             CloseWheel();
         } else if (player.eligible) {
-            wheelInput.isOpen.store(true);
-            wheelInput.hoveredSector.store(-1);
+            OpenWheel();
         }
     }
     if (wheelInput.isOpen.load() &&
         (!player.present || player.inVehicle || player.dead || player.cutscene)) {
         CloseWheel();  // a pause alone keeps the wheel open
     }
-    if (wheelInput.isOpen.load()) HoldCamera();
+    if (wheelInput.isOpen.load()) game::HoldCamera();
 
     const uint32_t bits = wheelInput.pendingSectors.exchange(0);
     if (player.eligible && bits != 0) EnqueueSectorBits(toggleQueue, bits);
@@ -114,7 +103,7 @@ void OnGameProcess() {
     } else {
         CapturePlayerPlacement(player.ped);
         DrainQueue(player.ped);
-        if (dressing.active) StepDressing(player.ped, dt);
+        if (dressing.active) StepAnimation(player.ped, dt);
     }
 
     PublishPoseActive();
@@ -122,15 +111,8 @@ void OnGameProcess() {
 }
 
 void OnGameRestart() {
-    wheelInput.isOpen.store(false);
+    ResetWheelForRestart();
     ForgetClothingBackups();
-    wheelInput.hoveredSector.store(-1);
-    wheelInput.pendingSectors.store(0);
-    {
-        // Taken under the lock: the touch thread reads and writes it under the lock.
-        std::lock_guard<std::mutex> guard(wheelInput.lock);
-        wheelInput.lastCentreTapMs = 0;
-    }
     ResetDressing();
     toggleQueue.count = 0;
 }

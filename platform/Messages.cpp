@@ -1,0 +1,26 @@
+#include "platform/Messages.h"
+
+#include "platform/Logger.h"
+
+// The formats come from the table; the argument types here are the ones each
+// format names (a test formats every line through these writers).
+void LogMessage(Message message) {
+    logger->Info("%s", MessageTextOf(message));
+}
+
+void LogEventSymbolMissing(const char* event, const char* symbol) {
+    logger->Info(MessageTextOf(Message::EventSymbolMissing), event, symbol);
+}
+
+void LogEventHookFailed(const char* event) {
+    logger->Info(MessageTextOf(Message::EventHookFailed), event);
+}
+
+void LogAnimationStarted(int32_t item, int32_t nodeCount, float scale) {
+    logger->Info(MessageTextOf(Message::AnimationStarted), static_cast<int>(item),
+                 static_cast<int>(nodeCount), static_cast<double>(scale));
+}
+
+void LogSkeletonNotRecognised(int32_t code, const void* hierarchy) {
+    logger->Info(MessageTextOf(Message::SkeletonNotRecognised), static_cast<int>(code), hierarchy);
+}

@@ -1,0 +1,31 @@
+// The wheel's own pictures, rasterised pixel by pixel with analytic
+// anti-aliasing: the ring with its centre disc, and one sector's wedge (an
+// annulus sector). Angles run clockwise from straight up (core/Wheel.h).
+//
+// Usage (game thread, during a texture build): BuildRingTexture into a canvas
+// reset to n x n; Canvas::FillWedge resets the canvas itself.
+//
+// A pixel (column j, row i) of an n x n canvas is taken at its centre, offset
+// (j + 0.5 - n/2, i + 0.5 - n/2) from the canvas centre, y downward.
+#pragma once
+
+#include <cstdint>
+
+#include "raster/Canvas.h"
+
+// Rasterises the ring (black, 34 % opacity, 64 % in the outer rim band, clear
+// along the seven separators) and the white centre disc into an n x n canvas
+// already reset by the caller. Lengths in pixels.
+void BuildRingTexture(Canvas& canvas, int32_t n, float outerRadius, float innerRadius,
+                      float rimWidth, float lineWidth);
+
+// Parameters of Canvas::FillWedge: lengths in pixels of the texture being drawn.
+// The wedge of sector k covers the angles [k step, (k + 1) step), step =
+// 2 pi / sectorCount, anti-aliased on its sides and outer edge.
+struct WedgeGeometry {
+    float outerRadius;    // pixels beyond are not touched
+    float innerRadius;    // pixels nearer the centre are not touched
+    float rimWidth;       // the wedge stops this far inside outerRadius
+    float gapWidth;       // gap left along each sector boundary (half on either side)
+    int32_t sectorCount;  // equal sectors of the full circle
+};

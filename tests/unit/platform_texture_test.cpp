@@ -1,0 +1,219 @@
+// A canvas turned into a game texture (Canvas::ToTexture, game::CreateTexture)
+// through a fake RenderWare: rows at the image's stride, every failure stage,
+// missing functions.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "platform/Game.h"
+#include "raster/Canvas.h"
+
+namespace {
+
+// [SECTION] ToTexture with a fake RenderWare
+//
+// Records laid out at the game's byte offsets; the fake keeps every record it
+// made so the test can look inside.
+
+struct FakeImage {
+    alignas(8) uint8_t record[128];
+    std::vector<uint8_t> memory;
+};
+struct FakeRaster {
+    int width, height, depth, flags;
+    std::vector<uint8_t> copied;  // the image memory at RwRasterSetFromImage
+    int stride;
+};
+struct FakeTexture {
+    alignas(8) uint8_t record[128];
+    FakeRaster* raster;
+};
+
+struct FakeRw {
+    int extraStride = 12;  // bytes of padding after each row
+    bool failImage = false, failAllocate = false, failRaster = false, failTexture = false;
+    int imagesCreated = 0, imagesDestroyed = 0, setFromImage = 0, rastersDestroyed = 0;
+    int lastImageArgs[3] = {};
+    std::deque<FakeImage> images;
+    std::deque<FakeRaster> rasters;
+    std::deque<FakeTexture> textures;
+};
+FakeRw* fake = nullptr;
+
+RwImage* FakeImageCreate(int width, int height, int depth) {
+    ++fake->imagesCreated;
+    fake->lastImageArgs[0] = width;
+    fake->lastImageArgs[1] = height;
+    fake->lastImageArgs[2] = depth;
+    if (fake->failImage) return nullptr;
+    FakeImage& image = fake->images.emplace_back();
+    std::memset(image.record, 0, sizeof image.record);
+    game::WriteField<int32_t>(image.record, game::kLayout.imageWidth, width);
+    game::WriteField<int32_t>(image.record, game::kLayout.imageHeight, height);
+    game::WriteField<int32_t>(image.record, game::kLayout.imageDepth, depth);
+    game::WriteField<int32_t>(image.record, game::kLayout.imageStride,
+                              width * 4 + fake->extraStride);
+    return reinterpret_cast<RwImage*>(image.record);
+}
+
+FakeImage& ImageOf(RwImage* image) {
+    for (FakeImage& candidate : fake->images) {
+        if (reinterpret_cast<RwImage*>(candidate.record) == image) return candidate;
+    }
+    ADD_FAILURE() << "unknown image";
+    return fake->images.front();
+}
+
+RwImage* FakeImageAllocatePixels(RwImage* handle) {
+    FakeImage& image = ImageOf(handle);
+    if (fake->failAllocate) return handle;
+    const int32_t stride = game::ReadField<int32_t>(image.record, game::kLayout.imageStride);
+    const int32_t height = game::ReadField<int32_t>(image.record, game::kLayout.imageHeight);
+    image.memory.assign(static_cast<size_t>(stride) * height, 0xcd);
+    game::WriteField<uint8_t*>(image.record, game::kLayout.imagePixels, image.memory.data());
+    return handle;
+}
+
+int FakeImageDestroy(RwImage*) {
+    ++fake->imagesDestroyed;
+    return 1;
+}
+
+RwRaster* FakeRasterCreate(int width, int height, int depth, int flags) {
+    if (fake->failRaster) return nullptr;
+    FakeRaster& raster = fake->rasters.emplace_back();
+    raster = {width, height, depth, flags, {}, 0};
+    return reinterpret_cast<RwRaster*>(&raster);
+}
+
+RwRaster* FakeRasterSetFromImage(RwRaster* handle, RwImage* image) {
+    ++fake->setFromImage;
+    auto* raster = reinterpret_cast<FakeRaster*>(handle);
+    raster->copied = ImageOf(image).memory;
+    raster->stride = game::ReadField<int32_t>(ImageOf(image).record, game::kLayout.imageStride);
+    return handle;
+}
+
+int FakeRasterDestroy(RwRaster*) {
+    ++fake->rastersDestroyed;
+    return 1;
+}
+
+RwTexture* FakeTextureCreate(RwRaster* raster) {
+    if (fake->failTexture) return nullptr;
+    FakeTexture& texture = fake->textures.emplace_back();
+    std::memset(texture.record, 0, sizeof texture.record);
+    texture.raster = reinterpret_cast<FakeRaster*>(raster);
+    return reinterpret_cast<RwTexture*>(texture.record);
+}
+
+class GameTexture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saved_ = game::fn;
+        fake = &rw_;
+        game::fn.rwImageCreate = FakeImageCreate;
+        game::fn.rwImageAllocatePixels = FakeImageAllocatePixels;
+        game::fn.rwImageDestroy = FakeImageDestroy;
+        game::fn.rwRasterCreate = FakeRasterCreate;
+        game::fn.rwRasterSetFromImage = FakeRasterSetFromImage;
+        game::fn.rwTextureCreate = FakeTextureCreate;
+        game::fn.rwRasterDestroy = FakeRasterDestroy;
+        // Every pixel different, so a row landing in the wrong place shows.
+        canvas_.Reset(3, 4);
+        for (size_t i = 0; i < canvas_.pixels.size(); ++i) {
+            canvas_.pixels[i] = static_cast<uint8_t>(i + 1);
+        }
+    }
+    void TearDown() override {
+        game::fn = saved_;
+        fake = nullptr;
+    }
+
+    game::Functions saved_{};
+    FakeRw rw_;
+    Canvas canvas_;
+};
+
+TEST_F(GameTexture, CopiesRowsAtTheImageStrideAndSetsLinearClamp) {
+    const std::vector<uint8_t> before = canvas_.pixels;
+    for (int padding : {12, 0}) {  // padded rows, and rows exactly width x 4 bytes
+        SCOPED_TRACE(testing::Message() << "row padding " << padding);
+        rw_.extraStride = padding;
+        rw_.textures.clear();
+        RwTexture* texture = canvas_.ToTexture();
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(canvas_.pixels, before);
+        EXPECT_EQ(rw_.lastImageArgs[0], 3);
+        EXPECT_EQ(rw_.lastImageArgs[1], 4);
+        EXPECT_EQ(rw_.lastImageArgs[2], 32);
+        EXPECT_EQ(rw_.imagesDestroyed, rw_.imagesCreated);
+
+        const FakeTexture& made = rw_.textures.front();
+        EXPECT_EQ(game::ReadField<uint32_t>(made.record, game::kLayout.textureFilterAddressing),
+                  0x3302u);
+        const FakeRaster& raster = *made.raster;
+        EXPECT_EQ(raster.width, 3);
+        EXPECT_EQ(raster.height, 4);
+        EXPECT_EQ(raster.depth, 32);
+        EXPECT_EQ(raster.flags, 0x504);
+        ASSERT_EQ(raster.stride, 3 * 4 + padding);
+        for (int y = 0; y < 4; ++y) {
+            const uint8_t* row = raster.copied.data() + y * raster.stride;
+            EXPECT_EQ(std::memcmp(row, before.data() + y * 12, 12), 0) << "row " << y;
+            for (int pad = 12; pad < raster.stride; ++pad) EXPECT_EQ(row[pad], 0xcd) << "row " << y;
+        }
+    }
+    EXPECT_EQ(rw_.imagesCreated, 2);
+    EXPECT_EQ(rw_.setFromImage, 2);
+}
+
+TEST_F(GameTexture, EveryFailureGivesNullAndDestroysTheImage) {
+    const struct {
+        const char* name;
+        bool FakeRw::*flag;
+        int imagesDestroyed;
+        int rastersDestroyed;
+    } cases[] = {
+        {"image", &FakeRw::failImage, 0, 0},
+        {"pixel memory", &FakeRw::failAllocate, 1, 0},
+        {"raster", &FakeRw::failRaster, 1, 0},
+        {"texture", &FakeRw::failTexture, 1, 1},  // the orphaned raster is freed
+    };
+    for (const auto& c : cases) {
+        rw_ = FakeRw{};
+        rw_.*c.flag = true;
+        EXPECT_EQ(canvas_.ToTexture(), nullptr) << c.name;
+        EXPECT_EQ(rw_.imagesDestroyed, c.imagesDestroyed) << c.name;
+        EXPECT_EQ(rw_.rastersDestroyed, c.rastersDestroyed) << c.name;
+        EXPECT_TRUE(rw_.textures.empty()) << c.name;
+    }
+}
+
+TEST_F(GameTexture, AStrideShorterThanARowIsRefused) {
+    rw_.extraStride = -4;
+    EXPECT_EQ(canvas_.ToTexture(), nullptr);
+    EXPECT_EQ(rw_.imagesDestroyed, 1);
+    EXPECT_EQ(rw_.setFromImage, 0);
+}
+
+TEST_F(GameTexture, AMissingFunctionGivesNullWithoutCallingAnything) {
+    const auto check = [&](auto member, const char* name) {
+        rw_ = FakeRw{};
+        const game::Functions full = game::fn;
+        game::fn.*member = nullptr;
+        EXPECT_EQ(canvas_.ToTexture(), nullptr) << name;
+        EXPECT_EQ(rw_.imagesCreated, 0) << name;
+        game::fn = full;
+    };
+    check(&game::Functions::rwImageCreate, "RwImageCreate");
+    check(&game::Functions::rwImageAllocatePixels, "RwImageAllocatePixels");
+    check(&game::Functions::rwImageDestroy, "RwImageDestroy");
+    check(&game::Functions::rwRasterCreate, "RwRasterCreate");
+    check(&game::Functions::rwRasterSetFromImage, "RwRasterSetFromImage");
+    check(&game::Functions::rwTextureCreate, "RwTextureCreate");
+}
+
+}  // namespace
