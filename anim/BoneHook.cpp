@@ -88,6 +88,10 @@ bool PoseSkeleton(RpHAnimHierarchy* hierarchy, const PoseTargets& targets) {
 
 extern "C" __attribute__((visibility("default"))) int HookOf_VT_UpdateMatrices(
     RpHAnimHierarchy* hierarchy) {
+    // A loader that reported the hook installed without a trampoline leaves no way
+    // to the game's update: report failure (0, RenderWare's FALSE) and pose nothing
+    // on matrices the game did not compute.
+    if (VT_UpdateMatrices == nullptr) return 0;
     const int result = VT_UpdateMatrices(hierarchy);
     if (hierarchy != nullptr && hierarchy == currentHierarchy && poseActive.load()) {
         PoseSkeleton(hierarchy, poseTargets);

@@ -29,18 +29,30 @@ void ToggleClothing(CPed* ped, int item) {
     ClothingBackup& backup = clothingBackups[item];
     const int slot = kWheelItems[item].clothesSlot;
 
-    if (backup.removed) {
-        game::SetTextureAndModel(desc, backup.textureKey, backup.modelKey, slot);
-        backup.removed = false;
-        game::RebuildPlayer(ped);
-        return;
-    }
     const uint32_t textureKey = game::ClothesTextureKey(desc, slot);
     const uint32_t modelKey = ModelKeyForSlot(desc, slot);
+    if (backup.removed) {
+        backup.removed = false;
+        if (textureKey == 0 && modelKey == 0) {
+            game::SetTextureAndModel(desc, backup.textureKey, backup.modelKey, slot);
+            game::RebuildPlayer(ped);
+            return;
+        }
+        // The player has put something on here through the game since: that garment
+        // stays theirs, the old keys are forgotten, and this press takes it off.
+    }
     if (textureKey == 0 && modelKey == 0) return;
     backup = ClothingBackup{textureKey, modelKey, true};
     game::SetTextureAndModel(desc, 0, 0, slot);
     game::RebuildPlayer(ped);
+}
+
+bool ShownTakenOff(const CPed* ped, int item) {
+    if (!clothingBackups[item].removed) return false;
+    const void* desc = ped != nullptr ? game::PedClothesDesc(ped) : nullptr;
+    if (desc == nullptr) return true;
+    const int slot = kWheelItems[item].clothesSlot;
+    return game::ClothesTextureKey(desc, slot) == 0 && ModelKeyForSlot(desc, slot) == 0;
 }
 
 void ForgetClothingBackups() {

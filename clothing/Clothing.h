@@ -51,7 +51,13 @@ extern ClothingBackup clothingBackups[kWheelItemCount];
 // True when the mod holds the item, or something is worn in its slot.
 bool CanToggle(const CPed* ped, int item);
 // Takes the item off (saving its keys) or puts back exactly the saved keys, then
-// rebuilds the player. Does nothing unless both clothing functions are bound.
+// rebuilds the player. A put-back happens only into an empty slot: if the player
+// wears something there again (changed through the game), the saved keys are
+// forgotten and that garment is taken off instead. Does nothing unless both
+// clothing functions are bound.
 void ToggleClothing(CPed* ped, int item);
+// Whether the wheel shows the item as taken off: the mod holds it and its slot is
+// still empty (without a ped, whether the mod holds it).
+bool ShownTakenOff(const CPed* ped, int item);
 // Restart: every record to zero; the game is not called.
 void ForgetClothingBackups();

@@ -65,10 +65,10 @@ void StepAnimation(CPed* ped, float dt) {
     FinishDressingStep(ped);
 }
 
-uint32_t ComputeTakenOffMask() {
+uint32_t ComputeTakenOffMask(const CPed* ped) {
     uint32_t mask = 0;
     for (int k = 0; k < kWheelItemCount; ++k) {
-        if (clothingBackups[k].removed) mask |= 1u << k;
+        if (ShownTakenOff(ped, k)) mask |= 1u << k;
     }
     return (mask ^ dressing.pendingItemMask) & kItemBits;
 }
@@ -107,7 +107,7 @@ void OnGameProcess() {
     }
 
     PublishPoseActive();
-    takenOffMask.store(ComputeTakenOffMask());
+    takenOffMask.store(ComputeTakenOffMask(player.ped));
 }
 
 void OnGameRestart() {

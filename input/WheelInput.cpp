@@ -24,6 +24,11 @@ int ScreenCell(float x, float y, float width, float height) {
     return column + row;
 }
 
+// Open, and drawn by the latest HUD frame: only then does the wheel take touches.
+bool WheelShown() {
+    return wheelInput.isOpen.load() && wheelInput.onScreen.load();
+}
+
 // Caller holds wheelInput.lock.
 void ReleaseAllSlotsLocked() {
     for (TouchSlot& slot : wheelInput.slots) slot = kReleasedSlot;
@@ -88,14 +93,14 @@ bool HandleTouch(int kind, int index, int x, int y) {
     TouchSlot& slot = wheelInput.slots[index];
 
     if (kind == kTouchRelease) {
-        const bool result = wheelInput.isOpen.load();
+        const bool result = WheelShown();
         wheelInput.hoveredSector.store(-1);
         slot = kReleasedSlot;
         return result;
     }
     if (kind != kTouchPress && slot.down == 1) {
         // A move never changes the hover, the pending bits or the slot's sector.
-        if (wheelInput.isOpen.load()) return true;
+        if (WheelShown()) return true;
         slot.captured = 0;
         return false;
     }
@@ -107,6 +112,7 @@ bool HandleTouch(int kind, int index, int x, int y) {
         CentreCellPress(fx, fy);
         return slot.captured != 0;
     }
+    if (!wheelInput.onScreen.load()) return false;  // not drawn: the press is the game's
     return OpenWheelPress(slot, fx, fy);
 }
 
@@ -131,6 +137,10 @@ void PublishWheelGeometry(float centreX, float centreY, float outerRadius, float
     wheelInput.geometryValid = true;
 }
 
+void SetWheelOnScreen(bool drawn) {
+    wheelInput.onScreen.store(drawn);
+}
+
 void ResetWheelForRestart() {
     wheelInput.isOpen.store(false);
     wheelInput.hoveredSector.store(-1);
@@ -142,7 +152,7 @@ void ResetWheelForRestart() {
 
 extern "C" __attribute__((visibility("default"))) void HookOf_VT_AND_TouchEvent(int kind, int index,
                                                                                 int x, int y) {
-    const bool wasOpen = wheelInput.isOpen.load();
-    if (HandleTouch(kind, index, x, y) || wasOpen) return;
+    const bool wasShown = WheelShown();
+    if (HandleTouch(kind, index, x, y) || wasShown) return;
     if (VT_AND_TouchEvent != nullptr) VT_AND_TouchEvent(kind, index, x, y);
 }

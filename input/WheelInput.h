@@ -28,6 +28,7 @@ inline constexpr int kTouchSlotCount = 16;
 struct WheelInputState {
     std::mutex lock;
     std::atomic<bool> isOpen{false};
+    std::atomic<bool> onScreen{false};  // the latest HUD frame drew the wheel
     std::atomic<bool> openRequested{false};
     std::atomic<int32_t> hoveredSector{-1};
     std::atomic<uint32_t> pendingSectors{0};
@@ -52,7 +53,10 @@ inline constexpr int kTouchRelease = 2;
 
 inline constexpr float kSectorHitScale = 1.15f;  // presses count out to 1.15 x outer radius
 
-// The recogniser: true when the event belongs to the wheel.
+// The recogniser: true when the event belongs to the wheel. The wheel takes
+// touches only while it is open and on screen; an open wheel that the latest HUD
+// frame did not draw (pause, cutscene, a screen it cannot be drawn on) leaves
+// every touch to the game and presses nothing.
 bool HandleTouch(int kind, int index, int x, int y);
 
 // [SECTION] Verbs of the game thread
@@ -63,6 +67,8 @@ void CloseWheel();
 // The drawn wheel's centre and radii (screen pixels), for the hit test; from the
 // first call on presses on the open wheel can hit sectors.
 void PublishWheelGeometry(float centreX, float centreY, float outerRadius, float innerRadius);
+// Whether the HUD frame that just ended drew the wheel; stored every HUD frame.
+void SetWheelOnScreen(bool drawn);
 // Game restart: closed, no hover, no pending sectors, no first tap of a double
 // tap; the slots and a pending open request stay.
 void ResetWheelForRestart();
@@ -70,7 +76,7 @@ void ResetWheelForRestart();
 extern "C" {
 // Trampoline to the game's own touch handler; set by the loader.
 extern game::TouchEventFn VT_AND_TouchEvent;
-// Installed over AND_TouchEvent: the game sees the event only when the wheel was
-// closed and the recogniser did not take it.
+// Installed over AND_TouchEvent: the game sees the event unless the wheel was on
+// screen or the recogniser took it.
 void HookOf_VT_AND_TouchEvent(int kind, int index, int x, int y);
 }

@@ -41,23 +41,20 @@ void InstallTouchHook() {
         LogMessage(Message::TouchEntryMissing);
         return;
     }
-    void* trampoline = nullptr;
+    // The loader stores the trampoline straight into the exported pointer, so it is
+    // set before the hook can run.
     if (!platform::HookFunction(touchEntry, reinterpret_cast<void*>(&HookOf_VT_AND_TouchEvent),
-                                &trampoline)) {
+                                reinterpret_cast<void**>(&VT_AND_TouchEvent))) {
         LogMessage(Message::TouchHookFailed);
-        return;
     }
-    VT_AND_TouchEvent = reinterpret_cast<game::TouchEventFn>(trampoline);
 }
 
 void InstallMatrixHook() {
     void* update = game::GameSymbol(game::kSymbols.updateMatrices);
-    void* trampoline = nullptr;
     if (update != nullptr) {
         platform::HookFunction(update, reinterpret_cast<void*>(&HookOf_VT_UpdateMatrices),
-                               &trampoline);
+                               reinterpret_cast<void**>(&VT_UpdateMatrices));
     }
-    VT_UpdateMatrices = reinterpret_cast<game::UpdateMatricesFn>(trampoline);
     if (VT_UpdateMatrices == nullptr) {
         game::DisableSkeletonGetter();
         LogMessage(Message::MatrixHookFailed);

@@ -19,29 +19,39 @@ float StepFade(float fade, float target, float frameSeconds) {
     return fade;
 }
 
-void OnDrawHud() {
+namespace {
+
+// One HUD frame of the overlay; true when it drew the wheel.
+bool DrawOverlayFrame() {
     const int64_t now = platform::SteadyClockMs();
     const float frameSeconds = core::FrameStepSeconds(overlayFrame.lastFrameMs, now);
     overlayFrame.lastFrameMs = now;
     overlayFrame.fade =
         StepFade(overlayFrame.fade, wheelInput.isOpen.load() ? 1.0f : 0.0f, frameSeconds);
 
-    if (overlayFrame.fade <= kVisibleFade) return;
-    if (game::UserPaused() || game::CodePaused() || game::CutsceneRunning()) return;
+    if (overlayFrame.fade <= kVisibleFade) return false;
+    if (game::UserPaused() || game::CodePaused() || game::CutsceneRunning()) return false;
 
     if (wheelInput.isOpen.load()) game::HoldCamera();
 
     const game::ScreenSize screen = game::ReadScreenSize();
-    if (screen.width < kMinScreenSide || screen.height < kMinScreenSide) return;
+    if (screen.width < kMinScreenSide || screen.height < kMinScreenSide) return false;
     const OverlayLayout layout = ComputeOverlayLayout(screen.width, screen.height);
 
     const float w = static_cast<float>(screen.width);
     const float h = static_cast<float>(screen.height);
     if (WheelTexturesNeedRebuild(w, h) &&
         !BuildWheelTextures(screen.width, screen.height, layout)) {
-        return;  // logged by the build; tried again next frame
+        return false;  // logged by the build; tried again next frame
     }
 
     PublishWheelGeometry(layout.centreX, layout.centreY, layout.outerRadius, layout.innerRadius);
-    DrawWheelFrame(overlayFrame.fade, layout);
+    return DrawWheelFrame(overlayFrame.fade, layout);
+}
+
+}  // namespace
+
+void OnDrawHud() {
+    // The touch hook takes touches only while the wheel is on screen.
+    SetWheelOnScreen(DrawOverlayFrame());
 }

@@ -39,9 +39,9 @@ void DrawCenteredTexture(RwTexture* texture, int32_t alpha, float x, float y, fl
                      colour);
 }
 
-void DrawWheelFrame(float fade, const OverlayLayout& layout) {
+bool DrawWheelFrame(float fade, const OverlayLayout& layout) {
     const WheelFrameLook look = WheelFrameLookFor(fade);
-    if (look.alpha == 0) return;
+    if (look.alpha == 0) return false;
     const WheelTextures& t = wheelTextures;
     const int32_t a = look.alpha;
     const float zoom = look.zoom;
@@ -78,4 +78,5 @@ void DrawWheelFrame(float fade, const OverlayLayout& layout) {
     const int label = IsSector(hovered) ? hovered + 1 : 0;
     DrawCenteredTexture(t.labels[label], a, cx, cy, zoom * static_cast<float>(t.labelWidth),
                         zoom * static_cast<float>(t.labelHeight));
+    return true;
 }

@@ -30,5 +30,5 @@ void DrawCenteredTexture(RwTexture* texture, int32_t alpha, float x, float y, fl
                          float height);
 
 // Ring, state wedges, hover wedge, seven icons, label: at most seventeen draws,
-// stacked in that order.
-void DrawWheelFrame(float fade, const OverlayLayout& layout);
+// stacked in that order. False when the fade is too faint to draw anything.
+bool DrawWheelFrame(float fade, const OverlayLayout& layout);

@@ -35,7 +35,8 @@ void* LibraryHandle(const char* name);
 uintptr_t LibraryBase(const char* name);
 void* SymbolAddress(void* handle, const char* name);
 // Installs `replacement` over `target`; the loader stores the trampoline (which
-// calls the unhooked target) into *trampoline. True when a trampoline was stored.
+// calls the unhooked target) into *trampoline, which should be the very pointer
+// the replacement calls through. True when a trampoline was stored.
 bool HookFunction(void* target, void* replacement, void** trampoline);
 
 }  // namespace platform

@@ -36,11 +36,11 @@ void* SymbolAddress(LoaderObject*, void* handle, const char* name) {
     return dlsym(handle, name);
 }
 
+// As the real loader does: the trampoline is stored where the mod asks before the
+// hook goes live.
 void HookFunction(LoaderObject*, void* target, void* replacement, void** trampoline) {
-    void* previous = nullptr;
-    if (target != nullptr && sim::InstallHook(target, replacement, &previous)) {
-        if (trampoline != nullptr) *trampoline = previous;
-    }
+    if (target == nullptr || trampoline == nullptr) return;
+    sim::InstallHook(target, replacement, trampoline);
 }
 
 void Unsupported() {}

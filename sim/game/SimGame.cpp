@@ -257,12 +257,30 @@ bool SymbolHidden(const char* mangledName) {
     return TheWorld().hiddenSymbols.count(mangledName) != 0;
 }
 
+namespace {
+
+// A touch or a skeleton update that arrives the moment the hook goes live, while
+// the loader is still in its hook call.
+void CallNewRoute(const HookSlot& slot) {
+    World& world = TheWorld();
+    if (&slot == &slots[kSlotTouch]) {
+        Route<void (*)(int, int, int, int)>(kSlotTouch)(3, 15, 1, 1);
+    } else if (&slot == &slots[kSlotUpdateMatrices]) {
+        Route<int (*)(RpHAnimHierarchy*)>(kSlotUpdateMatrices)(
+            reinterpret_cast<RpHAnimHierarchy*>(world.bystander.hierarchy));
+    }
+}
+
+}  // namespace
+
 bool InstallHook(void* target, void* replacement, void** trampoline) {
     for (HookSlot& slot : slots) {
         if (slot.entry != target) continue;
         if (TheWorld().failingHooks.count(slot.symbol) != 0) return false;
-        *trampoline = slot.current.load();
+        const bool lost = TheWorld().trampolineLosingHooks.count(slot.symbol) != 0;
+        *trampoline = lost ? nullptr : slot.current.load();
         slot.current.store(replacement);
+        if (TheWorld().callsDuringHookInstall) CallNewRoute(slot);
         return true;
     }
     return false;
@@ -289,6 +307,8 @@ void ResetWorld() {
     world.loaderAvailable = true;
     world.hiddenSymbols.clear();
     world.failingHooks.clear();
+    world.trampolineLosingHooks.clear();
+    world.callsDuringHookInstall = false;
     world.textureFailure = TextureFailure::None;
     world.imageStridePadding = 12;
     world.pictures = true;
@@ -401,6 +421,12 @@ void HideSymbol(const std::string& mangledName) {
 }
 void FailHook(const std::string& mangledName) {
     TheWorld().failingHooks.insert(mangledName);
+}
+void LoseTrampoline(const std::string& mangledName) {
+    TheWorld().trampolineLosingHooks.insert(mangledName);
+}
+void SetCallsDuringHookInstall(bool on) {
+    TheWorld().callsDuringHookInstall = on;
 }
 void SetTextureFailure(TextureFailure failure) {
     TheWorld().textureFailure = failure;

@@ -61,6 +61,8 @@ struct World {
     bool loaderAvailable = true;
     std::set<std::string> hiddenSymbols;
     std::set<std::string> failingHooks;
+    std::set<std::string> trampolineLosingHooks;
+    bool callsDuringHookInstall = false;
     TextureFailure textureFailure = TextureFailure::None;
     int imageStridePadding = 12;
 

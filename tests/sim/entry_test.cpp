@@ -89,6 +89,39 @@ TEST_F(EntryTest, FailedMatrixHookSwitchesTheAnimationOff) {
     EXPECT_EQ(sim::UpdateMatrices(sim::PlayerHierarchy()), 7);
 }
 
+// The loader stores each trampoline into the library's exported pointer before
+// the hook goes live, so a touch or a skeleton update in that moment reaches the
+// game's own code.
+TEST_F(EntryTest, ATouchOrUpdateWhileTheHookGoesLiveReachesTheGame) {
+    sim::SetCallsDuringHookInstall(true);
+    Load();
+    const std::vector<sim::TouchRecord> seen = sim::TouchesSeen();
+    ASSERT_EQ(seen.size(), 1u) << "the touch that arrived while the hook went live";
+    EXPECT_EQ(seen[0].index, 15);
+    EXPECT_TRUE(LogTexts().empty());
+}
+
+// A broken loader reports the hook installed and hands back no trampoline: the
+// library cannot reach the game's code, says so, and never calls through null.
+TEST_F(EntryTest, AHookWithoutATrampolineIsLoggedAndNeverCalledThrough) {
+    sim::LoseTrampoline(kTouchEvent);
+    sim::LoseTrampoline(kUpdateMatrices);
+    Load();
+    EXPECT_EQ(LogTexts(),
+              (std::vector<std::string>{MessageLine(Message::TouchHookFailed), kLineHookFailed}));
+    EXPECT_EQ(Exported<void*>("VT_AND_TouchEvent"), nullptr);
+    EXPECT_EQ(Exported<void*>("VT_UpdateMatrices"), nullptr);
+    sim::SetUpdateMatricesResult(7);
+    EXPECT_EQ(sim::UpdateMatrices(sim::PlayerHierarchy()), 0) << "no game update to report";
+    // The wheel still works; a toggle is immediate (no animation without the update).
+    sim::DoubleTapCentre();
+    sim::Frames(12);
+    sim::Tap(sim::SectorPoint(0));
+    sim::Frame();
+    EXPECT_EQ(sim::TextureKey(16), 0u) << "the hat came off at once";
+    EXPECT_TRUE(sim::TouchesSeen().empty());
+}
+
 TEST_F(EntryTest, WithoutTheLoaderInterfaceTheLibraryStaysLoadedAndIdle) {
     sim::SetLoaderInterfaceAvailable(false);
     Load();

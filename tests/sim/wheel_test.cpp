@@ -95,6 +95,76 @@ TEST_F(WheelTest, HatComesOffAtItsApplyTimeAndGoesBackWithTheSavedKeys) {
     EXPECT_EQ(sim::ClothesCalls().size(), 2u);
 }
 
+// A garment put on through the game (a clothes shop) while the mod held the old
+// one is the player's: the wheel shows the slot as worn, the next press takes
+// the new garment off, and the one after puts back the new one, not the old.
+TEST_F(WheelTest, AGarmentPutOnThroughTheGameIsNeverOverwritten) {
+    const uint32_t shopTexture = 0x51a70e16u, shopModel = 0x51a70d08u;
+    OpenWheel();
+    sim::Tap(sim::SectorPoint(0));
+    sim::Frames(120);  // the gesture plays to its end
+    ASSERT_EQ(sim::TextureKey(kHatSlot), 0u);
+    const size_t wornDraws = 9;  // ring, icons, label: no state wedge
+    EXPECT_EQ(sim::DrawsOfLastFrame().size(), wornDraws + 1) << "the hat shown taken off";
+
+    sim::SetTextureKey(kHatSlot, shopTexture);  // the shop puts a new hat on
+    sim::SetModelKey(kHatModelSlot, shopModel);
+    sim::Frame();
+    EXPECT_EQ(sim::DrawsOfLastFrame().size(), wornDraws) << "the wheel follows the slot";
+
+    sim::ClearRecords();
+    sim::Tap(sim::SectorPoint(0));
+    sim::Frames(120);
+    std::vector<sim::ClothesCall> calls = CallsForSlot(kHatSlot);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].textureKey, 0u) << "the new hat comes off";
+    EXPECT_EQ(calls[0].modelKey, 0u);
+
+    sim::ClearRecords();
+    sim::Tap(sim::SectorPoint(0));
+    sim::Frames(120);
+    calls = CallsForSlot(kHatSlot);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].textureKey, shopTexture) << "and the new hat goes back";
+    EXPECT_EQ(calls[0].modelKey, shopModel);
+    EXPECT_EQ(sim::TextureKey(kHatSlot), shopTexture);
+    EXPECT_EQ(sim::ModelKey(kHatModelSlot), shopModel);
+}
+
+// Paused (or on a screen the wheel cannot be drawn on) the open wheel is not on
+// screen: every touch reaches the game (its pause menu keeps working) and presses
+// nothing on the wheel; unpaused, the wheel is open and shown again.
+TEST_F(WheelTest, AnOpenWheelThatIsNotDrawnLeavesTouchesToTheGame) {
+    OpenWheel();
+    sim::SetUserPause(true);
+    sim::Frame();
+    sim::ClearRecords();
+    const sim::ScreenPoint hat = sim::SectorPoint(0);
+    sim::Touch(sim::kPress, 0, hat.x, hat.y);
+    sim::Touch(sim::kMove, 0, hat.x + 5, hat.y);
+    sim::Touch(sim::kRelease, 0, hat.x + 5, hat.y);
+    sim::Tap(sim::WheelCentre());  // the centre disc does not close an unseen wheel
+    EXPECT_EQ(sim::TouchesSeen().size(), 5u);
+    sim::Frames(5);
+
+    sim::SetUserPause(false);
+    sim::Frames(80);
+    EXPECT_TRUE(WheelOpen()) << "still open, and on screen again";
+    EXPECT_TRUE(sim::ClothesCalls().empty()) << "nothing was pressed";
+
+    // The same on a screen too small to draw on: open, but the game keeps its touches.
+    sim::Tap(sim::WheelCentre());
+    sim::SetScreenSize(200, 99);
+    sim::AdvanceMs(1000);
+    sim::DoubleTapCentre();
+    sim::Frames(12);
+    sim::ClearRecords();
+    sim::Tap(sim::SectorPoint(0));
+    sim::Frames(80);
+    EXPECT_EQ(sim::TouchesSeen().size(), 2u);
+    EXPECT_TRUE(sim::ClothesCalls().empty());
+}
+
 TEST_F(WheelTest, DoubleTapOpensWithinFiveHundredMilliseconds) {
     sim::Tap(sim::ScreenCentre());
     sim::AdvanceMs(500);
@@ -190,8 +260,9 @@ TEST_F(WheelTest, VehicleDeathCutsceneAndAbsenceCloseTheWheelButAPauseDoesNot) {
         c.set(true);
         sim::Tap(sim::SectorPoint(0));  // taken during the tick and discarded
         sim::Frame();
-        EXPECT_EQ(WheelOpen(), !c.closes) << c.what;
         c.set(false);
+        sim::Frame();  // a paused wheel is not on screen: it shows again now
+        EXPECT_EQ(WheelOpen(), !c.closes) << c.what;
         sim::Frames(80);
         EXPECT_TRUE(sim::ClothesCalls().empty()) << c.what;
         if (WheelOpen()) sim::Tap(sim::WheelCentre());

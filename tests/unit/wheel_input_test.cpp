@@ -31,6 +31,7 @@ class OpenWheelPress : public ::testing::Test {
   protected:
     void SetUp() override {
         wheelInput.isOpen.store(true);
+        wheelInput.onScreen.store(true);
         wheelInput.hoveredSector.store(-1);
         wheelInput.pendingSectors.store(0);
         for (TouchSlot& slot : wheelInput.slots) slot = kReleasedSlot;
@@ -42,6 +43,7 @@ class OpenWheelPress : public ::testing::Test {
     }
     void TearDown() override {
         wheelInput.isOpen.store(false);
+        wheelInput.onScreen.store(false);
         wheelInput.geometryValid = false;
         wheelInput.pendingSectors.store(0);
     }

@@ -52,6 +52,11 @@ void SetUpdateMatricesResult(int result);
 void SetLoaderInterfaceAvailable(bool available);  // GetInterface("AMLInterface") gives null
 void HideSymbol(const std::string& mangledName);   // the loader cannot find it
 void FailHook(const std::string& mangledName);     // hooking it stores no trampoline
+// Hooking it goes live but hands back a null trampoline (a broken loader).
+void LoseTrampoline(const std::string& mangledName);
+// The game calls the touch entry (a move, index 15) and the matrix update (the
+// bystander's skeleton) the moment each is hooked, inside the loader's hook call.
+void SetCallsDuringHookInstall(bool on);
 enum class TextureFailure { None, Image, Pixels, Raster, Texture };
 void SetTextureFailure(TextureFailure failure);  // any time: creation fails at that stage
 void SetImageStridePadding(int bytes);           // extra bytes per image row (default 12)

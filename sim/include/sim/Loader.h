@@ -6,8 +6,9 @@ namespace sim {
 bool SymbolHidden(const char* mangledName);
 bool LoaderInterfaceAvailable();
 // Routes calls of the game function at `target` to `replacement`; the previous
-// route (the game's code or an earlier hook) is stored in *trampoline. False,
-// with nothing stored, when the target is not hookable or its hook is set to fail.
+// route (the game's code or an earlier hook) is stored in *trampoline first. False,
+// with nothing stored, when the target is not hookable or its hook is set to fail;
+// a hook set to lose its trampoline is installed with null stored.
 bool InstallHook(void* target, void* replacement, void** trampoline);
 
 }  // namespace sim
