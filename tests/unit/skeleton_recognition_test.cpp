@@ -100,6 +100,7 @@ TEST_F(SkeletonTest, EachFailureGivesItsCode) {
     const float inf = std::numeric_limits<float>::infinity();
     const auto none = [](std::vector<Node>&) {};
     const auto noHier = [](Hierarchy&) {};
+    // clang-format off
     const FailureCase cases[] = {
         {"7 nodes", 1, [](std::vector<Node>& n) { n.resize(7); }, noHier},
         {"65 nodes", 1, [](std::vector<Node>& n) { PadTo(n, 65); }, noHier},
@@ -110,17 +111,14 @@ TEST_F(SkeletonTest, EachFailureGivesItsCode) {
         {"1e7", 2, none, [](Hierarchy& h) { h.SetValue(12, 11, 10000000.0f); }},
         {"-1e7", 2, none, [](Hierarchy& h) { h.SetValue(5, 7, -10000000.0f); }},
         {"23 before 22", 3, [](std::vector<Node>& n) { fixture::MoveBefore(n, 23, 22); }, noHier},
-        {"no 1, 2, 3", 4,
-         [](std::vector<Node>& n) {
-             fixture::RemoveIds(n, {1, 2, 3});
-         },
-         noHier},
+        {"no 1, 2, 3", 4, [](std::vector<Node>& n) { fixture::RemoveIds(n, {1, 2, 3}); }, noHier},
         {"no 5", 5, [](std::vector<Node>& n) { fixture::RemoveIds(n, {5}); }, noHier},
         {"no 22", 6, [](std::vector<Node>& n) { fixture::RemoveIds(n, {22}); }, noHier},
         {"no 32", 6, [](std::vector<Node>& n) { fixture::RemoveIds(n, {32}); }, noHier},
         {"no 24", 7, [](std::vector<Node>& n) { fixture::RemoveIds(n, {24}); }, noHier},
         {"no 33", 7, [](std::vector<Node>& n) { fixture::RemoveIds(n, {33}); }, noHier},
     };
+    // clang-format on
     for (const FailureCase& c : cases) {
         std::vector<Node> nodes = rest;
         c.edit(nodes);
@@ -284,11 +282,19 @@ void SetPositions(std::initializer_list<std::array<float, 3>> positions) {
 TEST(SkeletonParents, ParentTableMatchesThePedSkeleton) {
     const struct {
         int32_t id, parent;
-    } cases[] = {{0, -1},  {1, 0},   {2, 1},    {41, 1},   {51, 1},  {3, 2},   {201, 2},
-                 {4, 3},   {21, 3},  {31, 3},   {301, 3},  {302, 3}, {5, 4},   {6, 5},
-                 {7, 5},   {8, 5},   {22, 21},  {26, 25},  {32, 31}, {36, 35}, {42, 41},
-                 {44, 43}, {52, 51}, {54, 53},  {9, -2},   {20, -2}, {27, -2}, {37, -2},
-                 {45, -2}, {55, -2}, {100, -2}, {202, -2}, {-1, -2}, {303, -2}};
+    } cases[] = {
+        // clang-format off
+        // root and spine
+        {0, -1}, {1, 0}, {2, 1}, {3, 2}, {201, 2}, {4, 3}, {5, 4}, {6, 5}, {7, 5}, {8, 5},
+        // shoulders and arms
+        {21, 3}, {31, 3}, {301, 3}, {302, 3}, {22, 21}, {26, 25}, {32, 31}, {36, 35},
+        // legs
+        {41, 1}, {51, 1}, {42, 41}, {44, 43}, {52, 51}, {54, 53},
+        // not in the table
+        {9, -2}, {20, -2}, {27, -2}, {37, -2}, {45, -2}, {55, -2}, {100, -2}, {202, -2},
+        {-1, -2}, {303, -2},
+        // clang-format on
+    };
     for (const auto& c : cases) EXPECT_EQ(ParentNodeId(c.id), c.parent) << c.id;
 }
 
