@@ -1,0 +1,133 @@
+// Interval arithmetic for the fast rasterisers: the stretch of one pixel row
+// that lies within a band of a line, a ring around a point, or a capsule around
+// a segment, in double precision, and the pixel columns whose centres fall in
+// it. The rasterisers widen every band by a safety margin larger than the
+// rounding error of their single-precision per-pixel formulas, so a pixel left
+// outside every band provably has coverage terms of exactly 0 or 1. Internal to
+// raster/.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+namespace raster {
+
+// [SECTION] Intervals of the real line
+
+struct Interval {
+    double lo, hi;  // empty when !(lo <= hi)
+};
+
+inline constexpr Interval kEmptyInterval{1.0, 0.0};
+inline constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+inline bool IsEmpty(Interval v) {
+    return !(v.lo <= v.hi);
+}
+
+inline Interval Intersect(Interval a, Interval b) {
+    return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)};
+}
+
+// The smallest interval holding both (an empty one adds nothing).
+inline Interval Hull(Interval a, Interval b) {
+    if (IsEmpty(a)) return b;
+    if (IsEmpty(b)) return a;
+    return {std::min(a.lo, b.lo), std::max(a.hi, b.hi)};
+}
+
+// The x with lo <= slope * x + offset <= hi.
+inline Interval LinearBand(double slope, double offset, double lo, double hi) {
+    if (slope > 0.0) return {(lo - offset) / slope, (hi - offset) / slope};
+    if (slope < 0.0) return {(hi - offset) / slope, (lo - offset) / slope};
+    return offset >= lo && offset <= hi ? Interval{-kInfinity, kInfinity} : kEmptyInterval;
+}
+
+// The x on the line y = dy whose distance from the origin lies in [lo, hi]: up
+// to two intervals, written to out; returns how many.
+inline int RingOnRow(double dy, double lo, double hi, Interval out[2]) {
+    if (hi < 0.0) return 0;
+    const double outer = hi * hi - dy * dy;
+    if (outer < 0.0) return 0;
+    const double xo = std::sqrt(outer);
+    const double inner = lo > 0.0 ? lo * lo - dy * dy : -1.0;
+    if (inner <= 0.0) {
+        out[0] = {-xo, xo};
+        return 1;
+    }
+    const double xi = std::sqrt(inner);
+    out[0] = {-xo, -xi};
+    out[1] = {xi, xo};
+    return 2;
+}
+
+// The x on the line y = cy within distance rho of the segment a-b (a capsule,
+// convex, so one interval).
+inline Interval CapsuleOnRow(double ax, double ay, double bx, double by, double cy, double rho) {
+    Interval out = kEmptyInterval;
+    auto disc = [&out, cy, rho](double px, double py) {
+        const double dy = cy - py;
+        const double w2 = rho * rho - dy * dy;
+        if (w2 >= 0.0) {
+            const double w = std::sqrt(w2);
+            out = Hull(out, {px - w, px + w});
+        }
+    };
+    disc(ax, ay);
+    disc(bx, by);
+    const double ex = bx - ax;
+    const double ey = by - ay;
+    const double lengthSq = ex * ex + ey * ey;
+    if (lengthSq > 0.0) {
+        const double reach = rho * std::sqrt(lengthSq);
+        // Projection onto the segment within [0, lengthSq], distance to its line within rho.
+        const Interval along = LinearBand(ex, -ax * ex + (cy - ay) * ey, 0.0, lengthSq);
+        const Interval across = LinearBand(ey, -ax * ey - (cy - ay) * ex, -reach, reach);
+        out = Hull(out, Intersect(along, across));
+    }
+    return out;
+}
+
+// [SECTION] Pixel columns
+
+// Inclusive column range; empty when first > last.
+struct Columns {
+    int32_t first, last;
+};
+
+inline bool IsEmpty(Columns c) {
+    return c.first > c.last;
+}
+
+// The columns j in [lo, hi] whose centre coordinate j + offset lies in v.
+inline Columns ColumnsWithin(Interval v, double offset, int32_t lo, int32_t hi) {
+    if (IsEmpty(v)) return {1, 0};
+    double first = std::ceil(v.lo - offset);
+    double last = std::floor(v.hi - offset);
+    if (!(first >= lo)) first = lo;
+    if (!(last <= hi)) last = hi;
+    if (!(first <= last)) return {1, 0};
+    return {static_cast<int32_t>(first), static_cast<int32_t>(last)};
+}
+
+// Sorts ranges by their first column and merges the overlapping and adjacent
+// ones in place; returns the new count.
+inline size_t MergeColumns(Columns* ranges, size_t count) {
+    std::sort(ranges, ranges + count,
+              [](const Columns& a, const Columns& b) { return a.first < b.first; });
+    size_t out = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (IsEmpty(ranges[i])) continue;
+        if (out > 0 && ranges[i].first <= ranges[out - 1].last + 1) {
+            ranges[out - 1].last = std::max(ranges[out - 1].last, ranges[i].last);
+        } else {
+            ranges[out++] = ranges[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace raster
