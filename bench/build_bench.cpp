@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nheight   fast ms   plain ms   floor ms   plain/fast   fast/floor\n");
+    std::printf("\nCPU time per build\n");
+    std::printf("height   fast ms   plain ms   floor ms   plain/fast   fast/floor\n");
     for (int height : kHeights) {
         const std::string arg = "/" + std::to_string(height);
         const auto fast = reporter.times.find("BM_BuildFast" + arg);

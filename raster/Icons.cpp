@@ -384,7 +384,7 @@ void raster::RenderIconWith(Canvas& canvas, const RasterOps& ops, int32_t a, int
     }
 
     if ((variant & 1) != 0) {
-        canvas.ScaleAlpha(0.55f);  // dimmed: every pixel keeps 55 % of its alpha
+        canvas.ScaleAlpha(kIconDimmedAlpha);  // dimmed: every pixel keeps 55 % of its alpha
     }
 }
 

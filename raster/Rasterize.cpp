@@ -65,10 +65,11 @@ Bounds PathBounds(const tg::Path& path) {
 
 // [SECTION] Segments by row
 
-// Paths up to this many points take the fast form (the designs have at most 73);
+// Paths up to this many points take the fast form (the designs have at most 73;
+// the per-row tables below live on the stack);
 // longer ones, and coordinates that are not finite or beyond kFarCoordinate,
 // take the full formula on every visited pixel.
-constexpr size_t kMaxFastPoints = 512;
+constexpr size_t kMaxFastPoints = 256;
 constexpr float kFarCoordinate = 1e6f;
 
 // Far more than the rounding error of the single-precision distance (a few
@@ -104,6 +105,17 @@ class RowSweep {
             const raster::Columns r = raster::ColumnsWithin(ys, 0.5, rows.first, rows.last);
             if (raster::IsEmpty(r)) continue;
             order_[kept] = static_cast<uint16_t>(s);
+            Geometry& g = geometry_[s];
+            g.ax = a.x;
+            g.ay = a.y;
+            g.bx = b.x;
+            g.by = b.y;
+            g.ex = g.bx - g.ax;
+            g.ey = g.by - g.ay;
+            g.lengthSq = g.ex * g.ex + g.ey * g.ey;
+            g.length = std::sqrt(g.lengthSq);
+            g.invEx = g.ex != 0.0 ? 1.0 / g.ex : 0.0;
+            g.invEy = g.ey != 0.0 ? 1.0 / g.ey : 0.0;
             firstRow_[s] = r.first;
             lastRow_[s] = r.last;
             ++kept;
@@ -131,6 +143,12 @@ class RowSweep {
     tg::P From(size_t s) const { return path_[s]; }
     tg::P To(size_t s) const { return path_[s + 1 < path_.size() ? s + 1 : 0]; }
 
+    // A segment in double precision, for the row intervals.
+    struct Geometry {
+        double ax, ay, bx, by, ex, ey, lengthSq, length, invEx, invEy;
+    };
+    const Geometry& Of(size_t s) const { return geometry_[s]; }
+
   private:
     const tg::Path& path_;
     size_t count_;
@@ -141,6 +159,7 @@ class RowSweep {
     uint16_t active_[kMaxFastPoints];
     int32_t firstRow_[kMaxFastPoints];
     int32_t lastRow_[kMaxFastPoints];
+    Geometry geometry_[kMaxFastPoints];
 };
 
 // One segment's reach on the current row.
@@ -150,12 +169,68 @@ struct Reach {
     raster::Columns full;  // covers it fully on its own (strokes)
 };
 
-raster::Columns CapsuleColumns(const RowSweep& sweep, size_t s, double cy, double radius,
-                               Span columns) {
-    const tg::P a = sweep.From(s);
-    const tg::P b = sweep.To(s);
-    return raster::ColumnsWithin(raster::CapsuleOnRow(a.x, a.y, b.x, b.y, cy, radius), 0.5,
-                                 columns.first, columns.last);
+// A segment's reach on the row y = cy: `near` holds the columns within `reach`
+// of it, `full` those within `core` (its body and its two end discs).
+void ReachOnRow(const RowSweep::Geometry& g, double cy, double reach, double core, Span columns,
+                raster::Columns& near, raster::Columns& full) {
+    const double dyA = cy - g.ay;
+    const double dyB = cy - g.by;
+    raster::Interval nearX = raster::kEmptyInterval;
+    raster::Interval fullX = raster::kEmptyInterval;
+    if (g.lengthSq > 0.0) {
+        // Projection onto the segment within [0, lengthSq]: ex x + c.
+        raster::Interval along{-raster::kInfinity, raster::kInfinity};
+        const double c = dyA * g.ey - g.ax * g.ex;
+        bool alongEmpty = false;
+        if (g.ex != 0.0) {
+            const double x0 = -c * g.invEx;
+            const double x1 = (g.lengthSq - c) * g.invEx;
+            along = {std::min(x0, x1), std::max(x0, x1)};
+        } else {
+            alongEmpty = !(c >= 0.0 && c <= g.lengthSq);
+        }
+        // Distance to the line times the length: ey x + c2.
+        const double c2 = -g.ax * g.ey - dyA * g.ex;
+        if (!alongEmpty) {
+            for (int pass = 0; pass < 2; ++pass) {
+                const double w = (pass == 0 ? reach : core) * g.length;
+                if (pass == 1 && !(core > 0.0)) break;
+                raster::Interval across{-raster::kInfinity, raster::kInfinity};
+                if (g.ey != 0.0) {
+                    const double x0 = (-w - c2) * g.invEy;
+                    const double x1 = (w - c2) * g.invEy;
+                    across = {std::min(x0, x1), std::max(x0, x1)};
+                } else if (!(c2 >= -w && c2 <= w)) {
+                    across = raster::kEmptyInterval;
+                }
+                (pass == 0 ? nearX : fullX) = raster::Intersect(along, across);
+            }
+        }
+    }
+    const double wa = reach * reach - dyA * dyA;
+    if (wa >= 0.0) {
+        const double w = std::sqrt(wa);
+        nearX = raster::Hull(nearX, {g.ax - w, g.ax + w});
+    }
+    const double wb = reach * reach - dyB * dyB;
+    if (wb >= 0.0) {
+        const double w = std::sqrt(wb);
+        nearX = raster::Hull(nearX, {g.bx - w, g.bx + w});
+    }
+    if (core > 0.0) {
+        const double ca = core * core - dyA * dyA;
+        if (ca >= 0.0) {
+            const double w = std::sqrt(ca);
+            fullX = raster::Hull(fullX, {g.ax - w, g.ax + w});
+        }
+        const double cb = core * core - dyB * dyB;
+        if (cb >= 0.0) {
+            const double w = std::sqrt(cb);
+            fullX = raster::Hull(fullX, {g.bx - w, g.bx + w});
+        }
+    }
+    near = raster::ColumnsWithin(nearX, 0.5, columns.first, columns.last);
+    full = raster::ColumnsWithin(fullX, 0.5, columns.first, columns.last);
 }
 
 // Squared distance from the pixel centre to the nearest of the segments that
@@ -236,7 +311,9 @@ void Canvas::FillPolygon(const tg::Path& path, const CanvasColor& colour, int32_
                 const float xi = q.x + (cy - q.y) * (p.x - q.x) / (p.y - q.y);
                 if (!std::isnan(xi)) crossings[crossingCount++] = xi;  // NaN never toggles
             }
-            const raster::Columns c = CapsuleColumns(sweep, s, cy, reach, columns);
+            raster::Columns c;
+            raster::Columns unused;
+            ReachOnRow(sweep.Of(s), cy, reach, 0.0, columns, c, unused);
             if (raster::IsEmpty(c)) continue;
             reaches[reachCount] = {static_cast<uint16_t>(s), c, {1, 0}};
             near[reachCount] = c;
@@ -347,10 +424,10 @@ void Canvas::StrokePolyline(const tg::Path& path, uint32_t flags, const CanvasCo
         size_t fullCount = 0;
         for (size_t i = 0; i < activeCount; ++i) {
             const size_t s = active[i];
-            const raster::Columns c = CapsuleColumns(sweep, s, cy, reach, columns);
+            raster::Columns c;
+            raster::Columns f;
+            ReachOnRow(sweep.Of(s), cy, reach, core, columns, c, f);
             if (raster::IsEmpty(c)) continue;
-            raster::Columns f{1, 0};
-            if (core > 0.0) f = CapsuleColumns(sweep, s, cy, core, columns);
             reaches[reachCount] = {static_cast<uint16_t>(s), c, f};
             near[reachCount] = c;
             ++reachCount;

@@ -117,6 +117,18 @@ struct RingRun {
     float weight;
 };
 
+// The separator term's class at (dx, dy). Only rays on the pixel's side can be
+// nearest: their distance from the pixel grows with the angle up to a quarter turn.
+TermClass SeparatorClass(const RingShape& s, double dx, double dy) {
+    double distance = std::sqrt(dx * dx + dy * dy);
+    for (int k = 0; k < core::kSectorCount; ++k) {
+        if (dx * s.raySin[k] - dy * s.rayCos[k] > 0.0) {
+            distance = std::min(distance, std::fabs(dx * s.rayCos[k] + dy * s.raySin[k]));
+        }
+    }
+    return ClassOf(distance - s.halfLine, s.margin);
+}
+
 RingRun ClassifyRing(const RingShape& s, double dx, double dy) {
     RingRun run{false, false, false, 0.0f};
     const double d = std::sqrt(dx * dx + dy * dy);
@@ -129,15 +141,7 @@ RingRun ClassifyRing(const RingShape& s, double dx, double dy) {
     }
     run.disc = disc == kTermOne;
     if (outer == kTermOne && inner == kTermOne) {
-        // Distance to the nearest ray: only rays on the pixel's side can be nearest.
-        double separatorDistance = d;
-        for (int k = 0; k < core::kSectorCount; ++k) {
-            if (dx * s.raySin[k] - dy * s.rayCos[k] > 0.0) {
-                separatorDistance =
-                    std::min(separatorDistance, std::fabs(dx * s.rayCos[k] + dy * s.raySin[k]));
-            }
-        }
-        const TermClass separator = ClassOf(separatorDistance - s.halfLine, s.margin);
+        const TermClass separator = SeparatorClass(s, dx, dy);
         const TermClass rim = ClassOf(d - s.rimRadius, s.margin);
         if (separator == kTermFractional || (separator == kTermOne && rim == kTermFractional)) {
             run.exact = true;
@@ -151,6 +155,44 @@ RingRun ClassifyRing(const RingShape& s, double dx, double dy) {
         }
     }
     return run;
+}
+
+// RingPixel for a pixel near an edge: the same terms, except that the separator
+// term, the only one needing atan2, fmod and sin, is taken as 0 or 1 where that
+// is certain, and not computed where the ring is 0 anyway.
+void RingPixelNear(Canvas& canvas, int32_t j, int32_t i, float dy, float half, float outerRadius,
+                   float innerRadius, float rimWidth, float lineWidth, const RingShape& s) {
+    const float dx = CentreOffset(j, half);
+    const float d = std::sqrt(dx * dx + dy * dy);
+    if (d > outerRadius + 2.0f) return;
+
+    const float outer = tg::EdgeCoverage(outerRadius - d);
+    const float inner = tg::EdgeCoverage(d - innerRadius);
+    if (outer > 0.0f && inner > 0.0f) {
+        float separator = 0.0f;
+        switch (SeparatorClass(s, dx, dy)) {
+            case kTermZero:
+                break;
+            case kTermOne:
+                separator = 1.0f;
+                break;
+            case kTermFractional: {
+                const float e = std::fmod(core::WheelAngle(dx, dy), core::kSectorAngle);
+                const float delta = std::min(e, core::kSectorAngle - e);
+                separator = tg::EdgeCoverage(d * std::sin(delta) - lineWidth / 2.0f);
+                break;
+            }
+        }
+        const float ring = outer * separator * inner;
+        if (ring > 0.0f) {
+            const float rim = tg::EdgeCoverage(d - (outerRadius - rimWidth));
+            const float opacity = kRingOpacity * (1.0f - rim) + kRimOpacity * rim;
+            canvas.Blend(j, i, kRingColour, opacity * ring);
+        }
+    }
+
+    const float disc = tg::EdgeCoverage(innerRadius - d);
+    if (disc > 0.0f) canvas.Blend(j, i, kDiscColour, disc);
 }
 
 }  // namespace
@@ -224,8 +266,8 @@ void BuildRingTexture(Canvas& canvas, int32_t n, float outerRadius, float innerR
             canvas.pixels.data() + static_cast<size_t>(i) * static_cast<size_t>(canvas.width) * 4u;
         auto evaluate = [&](int32_t first, int32_t last) {
             for (int32_t j = first; j <= last; ++j) {
-                RingPixel(canvas, j, i, dyFloat, half, outerRadius, innerRadius, rimWidth,
-                          lineWidth);
+                RingPixelNear(canvas, j, i, dyFloat, half, outerRadius, innerRadius, rimWidth,
+                              lineWidth, s);
             }
         };
         auto stretch = [&](int32_t first, int32_t last) {
@@ -282,6 +324,45 @@ enum class WedgeRun { kNothing, kFull, kExact };
 
 // side0 = d sin(theta - a0) and side1 = d sin(a1 - theta), signed distances to
 // the two boundary lines, positive inside the sector.
+// WedgePixel for a pixel near an edge: the angle (atan2) and the edge term (two
+// sines) are computed only where the sector test or the edge term is not
+// certain from the pixel's distances to the boundary lines.
+void WedgePixelNear(Canvas& canvas, int32_t j, int32_t i, float dy, float half,
+                    const WedgeGeometry& geometry, float a0, float a1, const CanvasColor& colour,
+                    const WedgeShape& s) {
+    const float dx = CentreOffset(j, half);
+    const float d = std::sqrt(dx * dx + dy * dy);
+    if (d > geometry.outerRadius || d < geometry.innerRadius) return;
+    const double m = s.margin;
+    const double side0 = static_cast<double>(dx) * s.cos0 + static_cast<double>(dy) * s.sin0;
+    const double side1 = -(static_cast<double>(dx) * s.cos1 + static_cast<double>(dy) * s.sin1);
+    if (side0 < -m || side1 < -m) return;  // clearly another sector
+    float theta = 0.0f;
+    const bool certainlyInside = side0 > m && side1 > m;
+    if (!certainlyInside) {
+        theta = core::WheelAngle(dx, dy);
+        if (theta < a0 || theta >= a1) return;  // a1 belongs to the next sector
+    }
+
+    float edge = 1.0f;
+    switch (ClassOf(std::min(side0, side1) - s.halfGap, m)) {
+        case kTermZero:
+            return;  // no coverage
+        case kTermOne:
+            break;
+        case kTermFractional: {
+            if (certainlyInside) theta = core::WheelAngle(dx, dy);
+            const float side = std::min(d * std::sin(theta - a0), d * std::sin(a1 - theta));
+            edge = tg::EdgeCoverage(side - geometry.gapWidth / 2.0f);
+            break;
+        }
+    }
+    const float outer = tg::EdgeCoverage((geometry.outerRadius - geometry.rimWidth) - d);
+    const float inner = tg::EdgeCoverage(d - geometry.innerRadius);
+    const float coverage = edge * inner * outer;
+    if (coverage > 0.0f) canvas.Blend(j, i, colour, coverage);
+}
+
 WedgeRun ClassifyWedge(const WedgeShape& s, double dx, double dy) {
     const double m = s.margin;
     const double d = std::sqrt(dx * dx + dy * dy);
@@ -386,7 +467,7 @@ void Canvas::FillWedge(int32_t n, const WedgeGeometry& geometry, int32_t k,
         uint8_t* row = pixels.data() + static_cast<size_t>(i) * static_cast<size_t>(n) * 4u;
         auto evaluate = [&](int32_t first, int32_t last) {
             for (int32_t j = first; j <= last; ++j) {
-                WedgePixel(*this, j, i, dyFloat, half, geometry, a0, a1, colour);
+                WedgePixelNear(*this, j, i, dyFloat, half, geometry, a0, a1, colour, s);
             }
         };
         auto stretch = [&](int32_t first, int32_t last) {
