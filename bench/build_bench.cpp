@@ -118,10 +118,14 @@ int main(int argc, char** argv) {
     std::printf("\nCPU time per build\n");
     std::printf("height   fast ms   plain ms   floor ms   plain/fast   fast/floor\n");
     for (int height : kHeights) {
-        const std::string arg = "/" + std::to_string(height);
-        const auto fast = reporter.times.find("BM_BuildFast" + arg);
-        const auto plain = reporter.times.find("BM_BuildPlain" + arg);
-        const auto floor = reporter.times.find("BM_BuildFloor" + arg);
+        auto timeOf = [&reporter, height](const char* form) {
+            char name[64];
+            std::snprintf(name, sizeof name, "BM_Build%s/%d", form, height);
+            return reporter.times.find(name);
+        };
+        const auto fast = timeOf("Fast");
+        const auto plain = timeOf("Plain");
+        const auto floor = timeOf("Floor");
         if (fast == reporter.times.end() || plain == reporter.times.end() ||
             floor == reporter.times.end()) {
             continue;
