@@ -161,6 +161,11 @@ float Coordinate(Random& random, int32_t size) {
     switch (random.Int(0, 9)) {
         case 0:
             return static_cast<float>(random.Int(-2, size + 2)) + 0.5f;  // a pixel centre
+        case 3:
+        case 4:
+            // Tenths: edges between such points cross rows at pixel centres now and then,
+            // where the rounding of the crossing decides inside or outside.
+            return static_cast<float>(random.Int(-20, 10 * size + 20)) / 10.0f;
         case 1:
             return static_cast<float>(random.Int(-2, size + 2));  // a pixel edge
         case 2:
@@ -310,8 +315,10 @@ TEST(RasterFast, WedgesMatchPlainOnRandomGeometry) {
     for (int c = 0; c < kRandomCases / 10; ++c) {
         const int32_t n = random.Int(1, 140);
         const float outer = random.Float(0.0f, 0.6f) * static_cast<float>(n);
+        // Gaps from 1 (the narrowest the wheel draws) up, and now and then below 1.
+        const float gap = random.Chance(80) ? random.Float(1.0f, 6.0f) : random.Float(0.0f, 1.0f);
         WedgeGeometry geometry{outer, random.Float(0.0f, outer), random.Float(0.0f, 0.2f) * outer,
-                               random.Float(1.0f, 6.0f), random.Int(3, 12)};
+                               gap, random.Int(3, 12)};
         int32_t k = random.Int(0, geometry.sectorCount - 1);
         if (random.Chance(10)) {  // odd geometry: the full formula everywhere
             geometry.sectorCount = random.Int(-1, 2);
