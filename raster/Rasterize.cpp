@@ -458,7 +458,10 @@ void Canvas::StrokePolyline(const tg::Path& path, uint32_t flags, const CanvasCo
                     const tg::P centre{static_cast<float>(x) + 0.5f, cy};
                     const float best = NearestSquared(sweep, reaches, reachCount, x, centre);
                     const float coverage = tg::EdgeCoverage(h - std::sqrt(best));
-                    if (coverage > 0.0f) Blend(x, row, colour, coverage);
+                    if (coverage > 0.0f) {
+                        raster::BlendPixel(rowPixels + static_cast<size_t>(x) * 4u, colour,
+                                           coverage);
+                    }
                 }
             }
         }
