@@ -103,14 +103,20 @@ inline bool IsEmpty(Columns c) {
 }
 
 // The columns j in [lo, hi] whose centre coordinate j + offset lies in v.
+// Clamped to [lo, hi] before rounding, so the conversions to int cannot overflow
+// (and need no library call for ceil and floor).
 inline Columns ColumnsWithin(Interval v, double offset, int32_t lo, int32_t hi) {
-    if (IsEmpty(v)) return {1, 0};
-    double first = std::ceil(v.lo - offset);
-    double last = std::floor(v.hi - offset);
-    if (!(first >= lo)) first = lo;
-    if (!(last <= hi)) last = hi;
+    double first = v.lo - offset;
+    double last = v.hi - offset;
     if (!(first <= last)) return {1, 0};
-    return {static_cast<int32_t>(first), static_cast<int32_t>(last)};
+    if (first < lo) first = lo;
+    if (last > hi) last = hi;
+    if (!(first <= last)) return {1, 0};
+    int32_t firstColumn = static_cast<int32_t>(first);  // toward zero
+    if (static_cast<double>(firstColumn) < first) ++firstColumn;
+    int32_t lastColumn = static_cast<int32_t>(last);
+    if (static_cast<double>(lastColumn) > last) --lastColumn;
+    return {firstColumn, lastColumn};
 }
 
 // Sorts ranges by their first column and merges the overlapping and adjacent
