@@ -43,6 +43,9 @@ double SafetyMargin(double scale) {
 
 enum TermClass { kTermZero, kTermOne, kTermFractional };
 
+// Larger canvases take the full formula on every pixel.
+constexpr int32_t kMaxFastSide = 1 << 22;
+
 // The class of clamp(v + 0.5), the coverage of an edge v pixels away.
 TermClass ClassOf(double v, double margin) {
     if (v >= 0.5 + margin) return kTermOne;
@@ -205,7 +208,9 @@ void BuildRingTexture(Canvas& canvas, int32_t n, float outerRadius, float innerR
     if (rowsEnd <= 0 || columnsEnd <= 0) return;
     const float half = static_cast<float>(n) * 0.5f;
 
-    const bool ordinary = AllFinite({outerRadius, innerRadius, rimWidth, lineWidth}) &&
+    // Up to kMaxFastSide the pixel offsets are exact in float, as the bands assume.
+    const bool ordinary = n <= kMaxFastSide &&
+                          AllFinite({outerRadius, innerRadius, rimWidth, lineWidth}) &&
                           innerRadius >= 0.0f && innerRadius <= outerRadius && rimWidth >= 0.0f &&
                           lineWidth >= 0.0f && outerRadius < 1e6f;
     if (!ordinary) {
@@ -398,7 +403,7 @@ void Canvas::FillWedge(int32_t n, const WedgeGeometry& geometry, int32_t k,
     // The sector is the cone between its two boundary lines only when it is
     // narrower than a half turn; odd geometries take the full formula everywhere.
     const bool ordinary =
-        geometry.sectorCount >= 3 && k >= 0 && k < geometry.sectorCount &&
+        n <= kMaxFastSide && geometry.sectorCount >= 3 && k >= 0 && k < geometry.sectorCount &&
         AllFinite(
             {geometry.outerRadius, geometry.innerRadius, geometry.rimWidth, geometry.gapWidth}) &&
         geometry.innerRadius >= 0.0f && geometry.innerRadius <= geometry.outerRadius &&
