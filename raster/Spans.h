@@ -1,10 +1,8 @@
 // Interval arithmetic for the fast rasterisers: the stretch of one pixel row
-// that lies within a band of a line, a ring around a point, or a capsule around
-// a segment, in double precision, and the pixel columns whose centres fall in
-// it. The rasterisers widen every band by a safety margin larger than the
-// rounding error of their single-precision per-pixel formulas, so a pixel left
-// outside every band provably has coverage terms of exactly 0 or 1. Internal to
-// raster/.
+// that lies within a band of a line or a ring around a point, in double
+// precision, and the pixel columns whose centres fall in it. The rasterisers widen every band by a
+// safety margin larger than the rounding error of their single-precision per-pixel formulas, so a
+// pixel left outside every band provably has coverage terms of exactly 0 or 1. Internal to raster/.
 #pragma once
 
 #include <algorithm>
@@ -62,33 +60,6 @@ inline int RingOnRow(double dy, double lo, double hi, Interval out[2]) {
     out[0] = {-xo, -xi};
     out[1] = {xi, xo};
     return 2;
-}
-
-// The x on the line y = cy within distance rho of the segment a-b (a capsule,
-// convex, so one interval).
-inline Interval CapsuleOnRow(double ax, double ay, double bx, double by, double cy, double rho) {
-    Interval out = kEmptyInterval;
-    auto disc = [&out, cy, rho](double px, double py) {
-        const double dy = cy - py;
-        const double w2 = rho * rho - dy * dy;
-        if (w2 >= 0.0) {
-            const double w = std::sqrt(w2);
-            out = Hull(out, {px - w, px + w});
-        }
-    };
-    disc(ax, ay);
-    disc(bx, by);
-    const double ex = bx - ax;
-    const double ey = by - ay;
-    const double lengthSq = ex * ex + ey * ey;
-    if (lengthSq > 0.0) {
-        const double reach = rho * std::sqrt(lengthSq);
-        // Projection onto the segment within [0, lengthSq], distance to its line within rho.
-        const Interval along = LinearBand(ex, -ax * ex + (cy - ay) * ey, 0.0, lengthSq);
-        const Interval across = LinearBand(ey, -ax * ey - (cy - ay) * ex, -reach, reach);
-        out = Hull(out, Intersect(along, across));
-    }
-    return out;
 }
 
 // [SECTION] Pixel columns

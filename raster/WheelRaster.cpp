@@ -237,14 +237,15 @@ void BuildRingTexture(Canvas& canvas, int32_t n, float outerRadius, float innerR
     const double m = s.margin;
     const double offset = 0.5 - static_cast<double>(half);  // dx of column j is j + offset
     const int32_t lastColumn = columnsEnd - 1;
-    const raster::Interval anywhere{-raster::kInfinity, raster::kInfinity};
 
     for (int32_t i = 0; i < rowsEnd; ++i) {
         const float dyFloat = CentreOffset(i, half);
         const double dy = dyFloat;
         if (std::fabs(dy) > s.outer + 0.5 + m) continue;  // outer and disc terms 0 throughout
 
-        // Stretches near an edge: the three circles, both sides of every separator.
+        // Stretches near an edge: the three circles, both sides of every separator. Each
+        // band is more than a pixel wide, so no run of pixels steps over one: a stretch
+        // between bands lies on one side of every edge.
         raster::Columns exact[6 + 4 * core::kSectorCount];
         size_t count = 0;
         for (const double radius : {s.outer, s.rimRadius, s.inner}) {
@@ -256,8 +257,7 @@ void BuildRingTexture(Canvas& canvas, int32_t n, float outerRadius, float innerR
             const double c = s.rayCos[k];
             const double sn = s.raySin[k];
             // The ray's own side (along the ray >= -1): the other half of its line is no separator.
-            const raster::Interval side = raster::Intersect(
-                raster::LinearBand(sn, -dy * c, -1.0, raster::kInfinity), anywhere);
+            const raster::Interval side = raster::LinearBand(sn, -dy * c, -1.0, raster::kInfinity);
             if (sepLo > 0.0) {
                 AddBand(c, dy * sn, sepLo, sepHi, side, offset, lastColumn, exact, count);
                 AddBand(c, dy * sn, -sepHi, -sepLo, side, offset, lastColumn, exact, count);
