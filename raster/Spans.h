@@ -93,8 +93,13 @@ inline Columns ColumnsWithin(Interval v, double offset, int32_t lo, int32_t hi) 
 // Sorts ranges by their first column and merges the overlapping and adjacent
 // ones in place; returns the new count.
 inline size_t MergeColumns(Columns* ranges, size_t count) {
-    std::sort(ranges, ranges + count,
-              [](const Columns& a, const Columns& b) { return a.first < b.first; });
+    // Insertion sort: a row has a few dozen ranges at most, mostly in order already.
+    for (size_t i = 1; i < count; ++i) {
+        const Columns moving = ranges[i];
+        size_t j = i;
+        for (; j > 0 && ranges[j - 1].first > moving.first; --j) ranges[j] = ranges[j - 1];
+        ranges[j] = moving;
+    }
     size_t out = 0;
     for (size_t i = 0; i < count; ++i) {
         if (IsEmpty(ranges[i])) continue;

@@ -163,7 +163,7 @@ RingRun ClassifyRing(const RingShape& s, double dx, double dy) {
 // RingPixel for a pixel near an edge: the same terms, except that the separator
 // term, the only one needing atan2, fmod and sin, is taken as 0 or 1 where that
 // is certain, and not computed where the ring is 0 anyway.
-void RingPixelNear(Canvas& canvas, int32_t j, int32_t i, float dy, float half, float outerRadius,
+void RingPixelNear(uint8_t* px, int32_t j, float dy, float half, float outerRadius,
                    float innerRadius, float rimWidth, float lineWidth, const RingShape& s) {
     const float dx = CentreOffset(j, half);
     const float d = std::sqrt(dx * dx + dy * dy);
@@ -190,12 +190,12 @@ void RingPixelNear(Canvas& canvas, int32_t j, int32_t i, float dy, float half, f
         if (ring > 0.0f) {
             const float rim = tg::EdgeCoverage(d - (outerRadius - rimWidth));
             const float opacity = kRingOpacity * (1.0f - rim) + kRimOpacity * rim;
-            canvas.Blend(j, i, kRingColour, opacity * ring);
+            raster::BlendPixel(px, kRingColour, opacity * ring);
         }
     }
 
     const float disc = tg::EdgeCoverage(innerRadius - d);
-    if (disc > 0.0f) canvas.Blend(j, i, kDiscColour, disc);
+    if (disc > 0.0f) raster::BlendPixel(px, kDiscColour, disc);
 }
 
 }  // namespace
@@ -271,8 +271,8 @@ void BuildRingTexture(Canvas& canvas, int32_t n, float outerRadius, float innerR
             canvas.pixels.data() + static_cast<size_t>(i) * static_cast<size_t>(canvas.width) * 4u;
         auto evaluate = [&](int32_t first, int32_t last) {
             for (int32_t j = first; j <= last; ++j) {
-                RingPixelNear(canvas, j, i, dyFloat, half, outerRadius, innerRadius, rimWidth,
-                              lineWidth, s);
+                RingPixelNear(row + static_cast<size_t>(j) * 4u, j, dyFloat, half, outerRadius,
+                              innerRadius, rimWidth, lineWidth, s);
             }
         };
         auto stretch = [&](int32_t first, int32_t last) {
@@ -332,9 +332,8 @@ enum class WedgeRun { kNothing, kFull, kExact };
 // WedgePixel for a pixel near an edge: the angle (atan2) and the edge term (two
 // sines) are computed only where the sector test or the edge term is not
 // certain from the pixel's distances to the boundary lines.
-void WedgePixelNear(Canvas& canvas, int32_t j, int32_t i, float dy, float half,
-                    const WedgeGeometry& geometry, float a0, float a1, const CanvasColor& colour,
-                    const WedgeShape& s) {
+void WedgePixelNear(uint8_t* px, int32_t j, float dy, float half, const WedgeGeometry& geometry,
+                    float a0, float a1, const CanvasColor& colour, const WedgeShape& s) {
     const float dx = CentreOffset(j, half);
     const float d = std::sqrt(dx * dx + dy * dy);
     if (d > geometry.outerRadius || d < geometry.innerRadius) return;
@@ -365,7 +364,7 @@ void WedgePixelNear(Canvas& canvas, int32_t j, int32_t i, float dy, float half,
     const float outer = tg::EdgeCoverage((geometry.outerRadius - geometry.rimWidth) - d);
     const float inner = tg::EdgeCoverage(d - geometry.innerRadius);
     const float coverage = edge * inner * outer;
-    if (coverage > 0.0f) canvas.Blend(j, i, colour, coverage);
+    if (coverage > 0.0f) raster::BlendPixel(px, colour, coverage);
 }
 
 WedgeRun ClassifyWedge(const WedgeShape& s, double dx, double dy) {
@@ -472,7 +471,8 @@ void Canvas::FillWedge(int32_t n, const WedgeGeometry& geometry, int32_t k,
         uint8_t* row = pixels.data() + static_cast<size_t>(i) * static_cast<size_t>(n) * 4u;
         auto evaluate = [&](int32_t first, int32_t last) {
             for (int32_t j = first; j <= last; ++j) {
-                WedgePixelNear(*this, j, i, dyFloat, half, geometry, a0, a1, colour, s);
+                WedgePixelNear(row + static_cast<size_t>(j) * 4u, j, dyFloat, half, geometry, a0,
+                               a1, colour, s);
             }
         };
         auto stretch = [&](int32_t first, int32_t last) {
