@@ -97,10 +97,12 @@ bool BuildWheelTextures(int width, int height, const OverlayLayout& layout) {
     t.iconTextureSize = sizes.iconTextureSize;
     const int32_t iconPixels = static_cast<int32_t>(t.iconSize);
     for (int32_t k = 0; k < kWheelItemCount; ++k) {
-        for (int32_t variant = 0; variant < 2; ++variant) {
-            canvas.RenderIcon(t.iconTextureSize, iconPixels, k, variant);
-            t.icons[k][variant] = canvas.ToTexture();
-        }
+        canvas.RenderIcon(t.iconTextureSize, iconPixels, k, 0);
+        t.icons[k][0] = canvas.ToTexture();
+        // The dimmed variant is the normal one with its alpha scaled, exactly what
+        // RenderIcon's variant 1 draws: scaling the icon just drawn saves drawing it twice.
+        canvas.ScaleAlpha(kIconDimmedAlpha);
+        t.icons[k][kIconDimmed] = canvas.ToTexture();
     }
 
     t.labelWidth = sizes.labelWidth;

@@ -7,18 +7,7 @@
 #include "raster/Canvas.h"
 
 #include "platform/Game.h"
-
-namespace {
-
-// A computed channel value to a byte: above 255 saturates, otherwise rounds half up.
-uint8_t ChannelByte(float value) {
-    if (value > 255.0f) return 255;
-    const float rounded = value + 0.5f;
-    if (!(rounded >= 1.0f)) return 0;  // also keeps a negative value from wrapping
-    return static_cast<uint8_t>(rounded);
-}
-
-}  // namespace
+#include "raster/Pixel.h"
 
 // [SECTION] Buffer
 
@@ -32,28 +21,18 @@ void Canvas::Reset(int32_t newWidth, int32_t newHeight) {
 
 void Canvas::Blend(int32_t x, int32_t y, const CanvasColor& colour, float coverage) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    const float a = coverage * colour.a;
-    if (!(a > 0.0f)) return;
-    uint8_t* px =
+    raster::BlendPixel(
         &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
-                4u];
-    const float d = static_cast<float>(px[3]) / 255.0f;
-    const float outA = a + d * (1.0f - a);
-    const float k = d * (1.0f - a);
-    const float source[3] = {colour.r, colour.g, colour.b};
-    for (int c = 0; c < 3; ++c) {
-        px[c] = ChannelByte((source[c] * a + k * static_cast<float>(px[c])) / outA);
-    }
-    const float alpha = outA * 255.0f + 0.5f;
-    px[3] = alpha > 255.0f ? 255 : static_cast<uint8_t>(alpha);
+                4u],
+        colour, coverage);
 }
 
 void Canvas::Erase(int32_t x, int32_t y, float coverage) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    uint8_t& alpha =
-        pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4u +
-               3u];
-    alpha = static_cast<uint8_t>(static_cast<float>(alpha) * (1.0f - coverage) + 0.5f);
+    raster::ErasePixel(
+        &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
+                4u],
+        coverage);
 }
 
 void Canvas::ScaleAlpha(float factor) {

@@ -25,6 +25,9 @@ struct CanvasColor {
 
 // FillPolygon mode bits.
 inline constexpr int32_t kFillCut = 1;  // lower the alpha under the polygon instead of painting
+// RenderIcon's dimmed variant (variant bit 0): the normal icon with every alpha
+// byte scaled by this (ScaleAlpha).
+inline constexpr float kIconDimmedAlpha = 0.55f;
 // StrokePolyline flag bits.
 inline constexpr uint32_t kStrokeClosed = 1;  // join the last point back to the first
 

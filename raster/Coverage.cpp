@@ -6,21 +6,6 @@
 
 namespace tg {
 
-float SegmentDistanceSquared(P c, P a, P b) {
-    const float ex = b.x - a.x;
-    const float ey = b.y - a.y;
-    const float lengthSq = ex * ex + ey * ey;
-    float t = 0.0f;
-    if (lengthSq > 1e-9f) {
-        t = ((c.x - a.x) * ex + (c.y - a.y) * ey) / lengthSq;
-        if (t < 0.0f) t = 0.0f;
-        if (t > 1.0f) t = 1.0f;
-    }
-    const float dx = c.x - a.x - t * ex;
-    const float dy = c.y - a.y - t * ey;
-    return dx * dx + dy * dy;
-}
-
 float DistanceToSegments(const Path& path, bool closed, P c) {
     float best = std::numeric_limits<float>::infinity();
     const size_t k = path.size();
@@ -50,12 +35,6 @@ bool InsideEvenOdd(const Path& polygon, P c) {
         previous = i;
     }
     return inside;
-}
-
-float ClampCoverage(float value) {
-    if (!(value > 0.0f)) return 0.0f;
-    if (value > 1.0f) return 1.0f;
-    return value;
 }
 
 }  // namespace tg

@@ -14,8 +14,22 @@ namespace tg {
 
 // [SECTION] Distance to an outline
 // Squared distance from c to the segment a-b; a segment shorter than about 3e-5
-// (squared length <= 1e-9) counts as the point a.
-float SegmentDistanceSquared(P c, P a, P b);
+// (squared length <= 1e-9) counts as the point a. Inline: the rasterisers call it
+// for every pixel near an outline.
+inline float SegmentDistanceSquared(P c, P a, P b) {
+    const float ex = b.x - a.x;
+    const float ey = b.y - a.y;
+    const float lengthSq = ex * ex + ey * ey;
+    float t = 0.0f;
+    if (lengthSq > 1e-9f) {
+        t = ((c.x - a.x) * ex + (c.y - a.y) * ey) / lengthSq;
+        if (t < 0.0f) t = 0.0f;
+        if (t > 1.0f) t = 1.0f;
+    }
+    const float dx = c.x - a.x - t * ex;
+    const float dy = c.y - a.y - t * ey;
+    return dx * dx + dy * dy;
+}
 // Distance from c to the segments (0,1), (1,2), ..., and (k-1, 0) when `closed`.
 // Needs at least 2 points.
 float DistanceToSegments(const Path& path, bool closed, P c);
@@ -26,7 +40,11 @@ bool InsideEvenOdd(const Path& polygon, P c);
 
 // [SECTION] Coverage of an edge
 // Clamps a coverage value to [0, 1]; NaN counts as 0.
-float ClampCoverage(float value);
+inline float ClampCoverage(float value) {
+    if (!(value > 0.0f)) return 0.0f;
+    if (value > 1.0f) return 1.0f;
+    return value;
+}
 // Coverage of a pixel whose centre lies `insideDistance` pixels inside an edge
 // (negative: outside): clamp(insideDistance + 0.5).
 inline float EdgeCoverage(float insideDistance) {

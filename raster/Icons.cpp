@@ -10,6 +10,7 @@
 #include <cstddef>
 
 #include "raster/Canvas.h"
+#include "raster/Pictures.h"
 
 namespace {
 
@@ -350,8 +351,9 @@ IconFrame IconFrameFor(int32_t a, int32_t b) {
     return {{scale, offset, offset}, std::max(3.0f * scale, 1.6f)};
 }
 
-void Canvas::RenderIcon(int32_t a, int32_t b, int32_t item, int32_t variant) {
-    Reset(a, a);
+void raster::RenderIconWith(Canvas& canvas, const RasterOps& ops, int32_t a, int32_t b,
+                            int32_t item, int32_t variant) {
+    canvas.Reset(a, a);
     const IconFrame frame = IconFrameFor(a, b);
 
     const Design& design = kDesigns[item >= 0 && item <= 5 ? item : 6];
@@ -365,16 +367,16 @@ void Canvas::RenderIcon(int32_t a, int32_t b, int32_t item, int32_t variant) {
         const tg::Path pixelsPath = frame.xf.V(path);
         switch (s.op) {
             case Op::Fill:
-                FillPolygon(pixelsPath, *s.colour, 0);
+                ops.fill(canvas, pixelsPath, *s.colour, 0);
                 break;
             case Op::Cut:
-                FillPolygon(pixelsPath, IconInk, kFillCut);  // the colour plays no part
+                ops.fill(canvas, pixelsPath, IconInk, kFillCut);  // the colour plays no part
                 break;
             case Op::Stroke:
-                StrokePolyline(pixelsPath, 0, *s.colour, s.v[0] * frame.lineUnit);
+                ops.stroke(canvas, pixelsPath, 0, *s.colour, s.v[0] * frame.lineUnit);
                 break;
             case Op::Closed:
-                StrokePolyline(pixelsPath, kStrokeClosed, *s.colour, s.v[0] * frame.lineUnit);
+                ops.stroke(canvas, pixelsPath, kStrokeClosed, *s.colour, s.v[0] * frame.lineUnit);
                 break;
             default:
                 break;
@@ -382,6 +384,10 @@ void Canvas::RenderIcon(int32_t a, int32_t b, int32_t item, int32_t variant) {
     }
 
     if ((variant & 1) != 0) {
-        ScaleAlpha(0.55f);  // dimmed: every pixel keeps 55 % of its alpha
+        canvas.ScaleAlpha(kIconDimmedAlpha);  // dimmed: every pixel keeps 55 % of its alpha
     }
+}
+
+void Canvas::RenderIcon(int32_t a, int32_t b, int32_t item, int32_t variant) {
+    raster::RenderIconWith(*this, raster::kFastRasterOps, a, b, item, variant);
 }

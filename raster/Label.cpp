@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "raster/Canvas.h"
+#include "raster/Pictures.h"
 
 namespace {
 
@@ -173,22 +174,23 @@ void AppendFirstStroke(tg::Path& path, char c) {
 
 // Strokes glyph c with its box's top-left corner at (pen, top), open strokes in
 // table order; a character without a glyph draws nothing.
-void DrawGlyph(Canvas& canvas, char c, float pen, float top, float size, const CanvasColor& colour,
-               float width) {
+void DrawGlyph(Canvas& canvas, const raster::RasterOps& ops, char c, float pen, float top,
+               float size, const CanvasColor& colour, float width) {
     const tg::Xf xf{size, pen, top};
     tg::Path stroke;
     size_t i = FindGlyph(kFont, c, kFontSteps) + 1;
     while (i < kFontSteps && kFont[i].op == Op::Stroke) {
         stroke.clear();
         for (++i; i < kFontSteps && IsPiece(kFont[i].op); ++i) AppendPiece(stroke, kFont[i]);
-        canvas.StrokePolyline(xf.V(stroke), 0, colour, width);
+        ops.stroke(canvas, xf.V(stroke), 0, colour, width);
     }
 }
 
 }  // namespace
 
-void Canvas::RenderLabel(int32_t w, int32_t h, const char* text, float size) {
-    Reset(w, h);
+void raster::RenderLabelWith(Canvas& canvas, const RasterOps& ops, int32_t w, int32_t h,
+                             const char* text, float size) {
+    canvas.Reset(w, h);
     if (text == nullptr) return;
 
     float total = 0.0f;
@@ -213,8 +215,12 @@ void Canvas::RenderLabel(int32_t w, int32_t h, const char* text, float size) {
                 pen += kSpaceAdvance * size;
                 continue;
             }
-            DrawGlyph(*this, *c, pen, y0, size, *pass.colour, pass.width);
+            DrawGlyph(canvas, ops, *c, pen, y0, size, *pass.colour, pass.width);
             pen += kAdvance * size;
         }
     }
+}
+
+void Canvas::RenderLabel(int32_t w, int32_t h, const char* text, float size) {
+    raster::RenderLabelWith(*this, raster::kFastRasterOps, w, h, text, size);
 }

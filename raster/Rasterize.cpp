@@ -2,13 +2,28 @@
 // between each pixel centre and the outline: full half a pixel inside, half on
 // the edge, none half a pixel outside.
 //
+// Row by row, each segment's reach on the row (the capsule around it, widened by
+// a safety margin) is an interval. Pixels in no segment's reach are decided
+// without a distance: a stroke leaves them alone, a fill covers them fully when
+// inside (the even-odd crossings of the row, computed once per row with the
+// per-pixel formula's own expression). Pixels deep inside a stroke's reach are
+// fully covered. Only the remaining pixels, near an outline, take the distance,
+// and only to the segments that reach them: the nearest segment is among those,
+// or the pixel is too far from every segment for the distance to matter.
+//
 // [SECTION] Visited range
+// [SECTION] Segments by row
 // [SECTION] FillPolygon
 // [SECTION] StrokePolyline
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "raster/Canvas.h"
 #include "raster/Coverage.h"
+#include "raster/Pictures.h"
+#include "raster/Pixel.h"
+#include "raster/Spans.h"
 
 namespace {
 
@@ -48,29 +63,317 @@ Bounds PathBounds(const tg::Path& path) {
     return b;
 }
 
-}  // namespace
+// [SECTION] Segments by row
+
+// Paths up to this many points take the fast form (the designs have at most 73;
+// the per-row tables below live on the stack);
+// longer ones, and coordinates that are not finite or beyond kFarCoordinate,
+// take the full formula on every visited pixel.
+constexpr size_t kMaxFastPoints = 256;
+constexpr float kFarCoordinate = 1e6f;
+
+// Far more than the rounding error of the single-precision distance (a few
+// units in the last place of the largest coordinate involved).
+double SafetyMargin(double scale) {
+    return 0.02 + 2e-5 * scale;
+}
+
+// The largest magnitude among the path's coordinates and `extra`, or -1 when a
+// value is not finite or the path is too long or too far off for the fast form.
+double FastScale(const tg::Path& path, float extra) {
+    if (path.size() > kMaxFastPoints || !(std::fabs(extra) < kFarCoordinate)) return -1.0;
+    double scale = std::fabs(extra);
+    for (const tg::P& p : path) {
+        if (!(std::fabs(p.x) < kFarCoordinate && std::fabs(p.y) < kFarCoordinate)) return -1.0;
+        scale = std::max(scale, static_cast<double>(std::max(std::fabs(p.x), std::fabs(p.y))));
+    }
+    return scale;
+}
+
+// The segments (i, i + 1) of a path, and (k - 1, 0) when closed, handed out row
+// by row to the rows their capsule of radius `reach` can touch.
+class RowSweep {
+  public:
+    RowSweep(const tg::Path& path, bool closed, double reach, Span rows)
+        : path_(path), count_(closed ? path.size() : path.size() - 1) {
+        size_t kept = 0;
+        for (size_t s = 0; s < count_; ++s) {
+            const tg::P a = path[s];
+            const tg::P b = path[s + 1 < path.size() ? s + 1 : 0];
+            const raster::Interval ys{std::min<double>(a.y, b.y) - reach,
+                                      std::max<double>(a.y, b.y) + reach};
+            const raster::Columns r = raster::ColumnsWithin(ys, 0.5, rows.first, rows.last);
+            if (raster::IsEmpty(r)) continue;
+            order_[kept] = static_cast<uint16_t>(s);
+            Geometry& g = geometry_[s];
+            g.ax = a.x;
+            g.ay = a.y;
+            g.bx = b.x;
+            g.by = b.y;
+            g.ex = g.bx - g.ax;
+            g.ey = g.by - g.ay;
+            g.lengthSq = g.ex * g.ex + g.ey * g.ey;
+            g.length = std::sqrt(g.lengthSq);
+            g.invEx = g.ex != 0.0 ? 1.0 / g.ex : 0.0;
+            g.invEy = g.ey != 0.0 ? 1.0 / g.ey : 0.0;
+            firstRow_[s] = r.first;
+            lastRow_[s] = r.last;
+            ++kept;
+        }
+        kept_ = kept;
+        std::sort(order_, order_ + kept_,
+                  [this](uint16_t a, uint16_t b) { return firstRow_[a] < firstRow_[b]; });
+    }
+
+    // The segments whose capsule can touch `row`; rows must come in increasing order.
+    const uint16_t* Active(int32_t row, size_t& count) {
+        size_t out = 0;
+        for (size_t i = 0; i < activeCount_; ++i) {
+            if (lastRow_[active_[i]] >= row) active_[out++] = active_[i];
+        }
+        while (next_ < kept_ && firstRow_[order_[next_]] <= row) {
+            if (lastRow_[order_[next_]] >= row) active_[out++] = order_[next_];
+            ++next_;
+        }
+        activeCount_ = out;
+        count = out;
+        return active_;
+    }
+
+    tg::P From(size_t s) const { return path_[s]; }
+    tg::P To(size_t s) const { return path_[s + 1 < path_.size() ? s + 1 : 0]; }
+
+    // A segment in double precision, for the row intervals.
+    struct Geometry {
+        double ax, ay, bx, by, ex, ey, lengthSq, length, invEx, invEy;
+    };
+    const Geometry& Of(size_t s) const { return geometry_[s]; }
+
+  private:
+    const tg::Path& path_;
+    size_t count_;
+    size_t kept_ = 0;
+    size_t next_ = 0;
+    size_t activeCount_ = 0;
+    uint16_t order_[kMaxFastPoints];
+    uint16_t active_[kMaxFastPoints];
+    int32_t firstRow_[kMaxFastPoints];
+    int32_t lastRow_[kMaxFastPoints];
+    Geometry geometry_[kMaxFastPoints];
+};
+
+// One segment's reach on the current row.
+struct Reach {
+    uint16_t segment;
+    raster::Columns near;  // may affect the pixel
+    raster::Columns full;  // covers it fully on its own (strokes)
+};
+
+// A segment's reach on the row y = cy: `near` holds the columns within `reach`
+// of it, `full` those within `core` (its body and its two end discs).
+void ReachOnRow(const RowSweep::Geometry& g, double cy, double reach, double core, Span columns,
+                raster::Columns& near, raster::Columns& full) {
+    const double dyA = cy - g.ay;
+    const double dyB = cy - g.by;
+    raster::Interval nearX = raster::kEmptyInterval;
+    raster::Interval fullX = raster::kEmptyInterval;
+    if (g.lengthSq > 0.0) {
+        // Projection onto the segment within [0, lengthSq]: ex x + c.
+        raster::Interval along{-raster::kInfinity, raster::kInfinity};
+        const double c = dyA * g.ey - g.ax * g.ex;
+        bool alongEmpty = false;
+        if (g.ex != 0.0) {
+            const double x0 = -c * g.invEx;
+            const double x1 = (g.lengthSq - c) * g.invEx;
+            along = {std::min(x0, x1), std::max(x0, x1)};
+        } else {
+            alongEmpty = !(c >= 0.0 && c <= g.lengthSq);
+        }
+        // Distance to the line times the length: ey x + c2.
+        const double c2 = -g.ax * g.ey - dyA * g.ex;
+        if (!alongEmpty) {
+            for (int pass = 0; pass < 2; ++pass) {
+                const double w = (pass == 0 ? reach : core) * g.length;
+                if (pass == 1 && !(core > 0.0)) break;
+                raster::Interval across{-raster::kInfinity, raster::kInfinity};
+                if (g.ey != 0.0) {
+                    const double x0 = (-w - c2) * g.invEy;
+                    const double x1 = (w - c2) * g.invEy;
+                    across = {std::min(x0, x1), std::max(x0, x1)};
+                } else if (!(c2 >= -w && c2 <= w)) {
+                    across = raster::kEmptyInterval;
+                }
+                (pass == 0 ? nearX : fullX) = raster::Intersect(along, across);
+            }
+        }
+    }
+    const double wa = reach * reach - dyA * dyA;
+    if (wa >= 0.0) {
+        const double w = std::sqrt(wa);
+        nearX = raster::Hull(nearX, {g.ax - w, g.ax + w});
+    }
+    const double wb = reach * reach - dyB * dyB;
+    if (wb >= 0.0) {
+        const double w = std::sqrt(wb);
+        nearX = raster::Hull(nearX, {g.bx - w, g.bx + w});
+    }
+    if (core > 0.0) {
+        const double ca = core * core - dyA * dyA;
+        if (ca >= 0.0) {
+            const double w = std::sqrt(ca);
+            fullX = raster::Hull(fullX, {g.ax - w, g.ax + w});
+        }
+        const double cb = core * core - dyB * dyB;
+        if (cb >= 0.0) {
+            const double w = std::sqrt(cb);
+            fullX = raster::Hull(fullX, {g.bx - w, g.bx + w});
+        }
+    }
+    near = raster::ColumnsWithin(nearX, 0.5, columns.first, columns.last);
+    full = raster::ColumnsWithin(fullX, 0.5, columns.first, columns.last);
+}
+
+// Squared distance from the pixel centre to the nearest of the segments that
+// reach `column`: the value tg::DistanceToSegments squares, whenever it matters.
+float NearestSquared(const RowSweep& sweep, const Reach* reaches, size_t count, int32_t column,
+                     tg::P centre) {
+    float best = std::numeric_limits<float>::infinity();
+    for (size_t r = 0; r < count; ++r) {
+        if (column < reaches[r].near.first || column > reaches[r].near.last) continue;
+        const size_t s = reaches[r].segment;
+        const float d = tg::SegmentDistanceSquared(centre, sweep.From(s), sweep.To(s));
+        if (d < best) best = d;
+    }
+    return best;
+}
 
 // [SECTION] FillPolygon
+
+// The full formula for one pixel of a fill.
+void FillPixel(Canvas& canvas, int32_t column, int32_t row, float d, bool inside, bool cut,
+               const CanvasColor& colour) {
+    if (d > 1.0f && !inside) return;
+    const float signedDistance = inside ? -d : d;
+    const float coverage = tg::EdgeCoverage(-signedDistance);
+    if (coverage <= 0.0f) return;
+    if (cut) {
+        canvas.Erase(column, row, coverage);
+    } else {
+        canvas.Blend(column, row, colour, coverage);
+    }
+}
+
+}  // namespace
 
 void Canvas::FillPolygon(const tg::Path& path, const CanvasColor& colour, int32_t mode) {
     if (path.size() < 3) return;
     const Bounds b = PathBounds(path);
     const Span rows = VisitedSpan(b.minY, b.maxY, 2.0f, height);
     const Span columns = VisitedSpan(b.minX, b.maxX, 2.0f, width);
+    if (rows.first > rows.last || columns.first > columns.last) return;
     const bool cut = (mode & kFillCut) != 0;
+
+    const double scale = FastScale(path, static_cast<float>(std::max(width, height)));
+    if (scale < 0.0) {
+        for (int32_t row = rows.first; row <= rows.last; ++row) {
+            for (int32_t column = columns.first; column <= columns.last; ++column) {
+                const tg::P centre{static_cast<float>(column) + 0.5f,
+                                   static_cast<float>(row) + 0.5f};
+                FillPixel(*this, column, row, tg::DistanceToSegments(path, true, centre),
+                          tg::InsideEvenOdd(path, centre), cut, colour);
+            }
+        }
+        return;
+    }
+
+    // Beyond this from every segment the pixel is fully covered inside and untouched outside.
+    const double reach = 0.5 + SafetyMargin(scale);
+    RowSweep sweep(path, true, reach, rows);
+    Reach reaches[kMaxFastPoints];
+    raster::Columns near[kMaxFastPoints];
+    float crossings[kMaxFastPoints];
+
     for (int32_t row = rows.first; row <= rows.last; ++row) {
-        for (int32_t column = columns.first; column <= columns.last; ++column) {
-            const tg::P centre{static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f};
-            const float d = tg::DistanceToSegments(path, true, centre);
-            const bool inside = tg::InsideEvenOdd(path, centre);
-            if (d > 1.0f && !inside) continue;
-            const float signedDistance = inside ? -d : d;
-            const float coverage = tg::EdgeCoverage(-signedDistance);
-            if (coverage <= 0.0f) continue;
+        const float cy = static_cast<float>(row) + 0.5f;
+        size_t activeCount = 0;
+        const uint16_t* active = sweep.Active(row, activeCount);
+
+        // The even-odd crossings of the row, each by the inside test's own expression
+        // (p the earlier point of the edge): a pixel is inside when an odd number lie
+        // to the right of its centre.
+        size_t crossingCount = 0;
+        size_t reachCount = 0;
+        for (size_t i = 0; i < activeCount; ++i) {
+            const size_t s = active[i];
+            const tg::P p = sweep.From(s);
+            const tg::P q = sweep.To(s);
+            if ((q.y > cy) != (p.y > cy)) {
+                const float xi = q.x + (cy - q.y) * (p.x - q.x) / (p.y - q.y);
+                if (!std::isnan(xi)) crossings[crossingCount++] = xi;  // NaN never toggles
+            }
+            raster::Columns c;
+            raster::Columns unused;
+            ReachOnRow(sweep.Of(s), cy, reach, 0.0, columns, c, unused);
+            if (raster::IsEmpty(c)) continue;
+            reaches[reachCount] = {static_cast<uint16_t>(s), c, {1, 0}};
+            near[reachCount] = c;
+            ++reachCount;
+        }
+        std::sort(crossings, crossings + crossingCount);
+        const size_t nearCount = raster::MergeColumns(near, reachCount);
+
+        uint8_t* rowPixels =
+            pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(width) * 4u;
+        auto fullRun = [&](int32_t first, int32_t last) {
             if (cut) {
-                Erase(column, row, coverage);
+                raster::ApplyToRun(rowPixels, first, last,
+                                   [](uint8_t* px) { raster::ErasePixel(px, 1.0f); });
             } else {
-                Blend(column, row, colour, coverage);
+                raster::ApplyToRun(rowPixels, first, last, [&colour](uint8_t* px) {
+                    raster::BlendPixel(px, colour, 1.0f);
+                });
+            }
+        };
+
+        // Inside stretches: between crossings t and t + 1 (sorted), inside when
+        // crossingCount - t is odd; the near stretches are cut out of them.
+        size_t nearIndex = 0;
+        for (size_t t = 0; t <= crossingCount; ++t) {
+            if (((crossingCount - t) & 1u) == 0) continue;
+            const double from = t == 0 ? -raster::kInfinity : static_cast<double>(crossings[t - 1]);
+            const double to =
+                t == crossingCount ? raster::kInfinity : static_cast<double>(crossings[t]);
+            // Centres cx with from <= cx < to.
+            double firstColumn = std::ceil(from - 0.5);
+            double lastColumn = std::ceil(to - 0.5) - 1.0;
+            if (!(firstColumn >= columns.first)) firstColumn = columns.first;
+            if (!(lastColumn <= columns.last)) lastColumn = columns.last;
+            if (!(firstColumn <= lastColumn)) continue;
+            int32_t x = static_cast<int32_t>(firstColumn);
+            const int32_t end = static_cast<int32_t>(lastColumn);
+            while (x <= end) {
+                while (nearIndex < nearCount && near[nearIndex].last < x) ++nearIndex;
+                if (nearIndex < nearCount && near[nearIndex].first <= x) {
+                    x = near[nearIndex].last + 1;
+                    continue;
+                }
+                const int32_t stop =
+                    nearIndex < nearCount ? std::min(end, near[nearIndex].first - 1) : end;
+                fullRun(x, stop);
+                x = stop + 1;
+            }
+        }
+
+        // Near stretches: the full formula, with the distance to the reaching segments.
+        for (size_t r = 0; r < nearCount; ++r) {
+            for (int32_t column = near[r].first; column <= near[r].last; ++column) {
+                const float cx = static_cast<float>(column) + 0.5f;
+                const float best = NearestSquared(sweep, reaches, reachCount, column, {cx, cy});
+                bool inside = false;
+                for (size_t t = 0; t < crossingCount; ++t) {
+                    if (cx < crossings[t]) inside = !inside;
+                }
+                FillPixel(*this, column, row, std::sqrt(best), inside, cut, colour);
             }
         }
     }
@@ -86,13 +389,88 @@ void Canvas::StrokePolyline(const tg::Path& path, uint32_t flags, const CanvasCo
     const Bounds b = PathBounds(path);
     const Span rows = VisitedSpan(b.minY, b.maxY, margin, height);
     const Span columns = VisitedSpan(b.minX, b.maxX, margin, width);
+    if (rows.first > rows.last || columns.first > columns.last) return;
     const bool closed = (flags & kStrokeClosed) != 0;
+
+    const double scale =
+        FastScale(path, std::max(std::fabs(h), static_cast<float>(std::max(width, height))));
+    if (scale < 0.0) {
+        for (int32_t row = rows.first; row <= rows.last; ++row) {
+            for (int32_t column = columns.first; column <= columns.last; ++column) {
+                const tg::P centre{static_cast<float>(column) + 0.5f,
+                                   static_cast<float>(row) + 0.5f};
+                const float d = tg::DistanceToSegments(path, closed, centre);
+                const float coverage = tg::EdgeCoverage(h - d);
+                if (coverage > 0.0f) Blend(column, row, colour, coverage);
+            }
+        }
+        return;
+    }
+    if (!(static_cast<double>(h) + 0.5 > 0.0)) return;  // no distance gives coverage
+
+    const double m = SafetyMargin(scale);
+    const double reach = static_cast<double>(h) + 0.5 + m;  // beyond: coverage 0
+    const double core = static_cast<double>(h) - 0.5 - m;   // within: coverage 1
+    RowSweep sweep(path, closed, reach, rows);
+    Reach reaches[kMaxFastPoints];
+    raster::Columns near[kMaxFastPoints];
+    raster::Columns full[kMaxFastPoints];
+
     for (int32_t row = rows.first; row <= rows.last; ++row) {
-        for (int32_t column = columns.first; column <= columns.last; ++column) {
-            const tg::P centre{static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f};
-            const float d = tg::DistanceToSegments(path, closed, centre);
-            const float coverage = tg::EdgeCoverage(h - d);
-            if (coverage > 0.0f) Blend(column, row, colour, coverage);
+        const float cy = static_cast<float>(row) + 0.5f;
+        size_t activeCount = 0;
+        const uint16_t* active = sweep.Active(row, activeCount);
+        size_t reachCount = 0;
+        size_t fullCount = 0;
+        for (size_t i = 0; i < activeCount; ++i) {
+            const size_t s = active[i];
+            raster::Columns c;
+            raster::Columns f;
+            ReachOnRow(sweep.Of(s), cy, reach, core, columns, c, f);
+            if (raster::IsEmpty(c)) continue;
+            reaches[reachCount] = {static_cast<uint16_t>(s), c, f};
+            near[reachCount] = c;
+            ++reachCount;
+            if (!raster::IsEmpty(f)) full[fullCount++] = f;
+        }
+        const size_t nearCount = raster::MergeColumns(near, reachCount);
+        fullCount = raster::MergeColumns(full, fullCount);
+
+        uint8_t* rowPixels =
+            pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(width) * 4u;
+        size_t fullIndex = 0;
+        for (size_t r = 0; r < nearCount; ++r) {
+            int32_t x = near[r].first;
+            while (x <= near[r].last) {
+                while (fullIndex < fullCount && full[fullIndex].last < x) ++fullIndex;
+                if (fullIndex < fullCount && full[fullIndex].first <= x) {
+                    const int32_t stop = std::min(near[r].last, full[fullIndex].last);
+                    raster::ApplyToRun(rowPixels, x, stop, [&colour](uint8_t* px) {
+                        raster::BlendPixel(px, colour, 1.0f);
+                    });
+                    x = stop + 1;
+                    continue;
+                }
+                const int32_t stop = fullIndex < fullCount
+                                         ? std::min(near[r].last, full[fullIndex].first - 1)
+                                         : near[r].last;
+                for (; x <= stop; ++x) {
+                    const tg::P centre{static_cast<float>(x) + 0.5f, cy};
+                    const float best = NearestSquared(sweep, reaches, reachCount, x, centre);
+                    const float coverage = tg::EdgeCoverage(h - std::sqrt(best));
+                    if (coverage > 0.0f) {
+                        raster::BlendPixel(rowPixels + static_cast<size_t>(x) * 4u, colour,
+                                           coverage);
+                    }
+                }
+            }
         }
     }
 }
+
+const raster::RasterOps raster::kFastRasterOps{
+    [](Canvas& canvas, const tg::Path& path, const CanvasColor& colour, int32_t mode) {
+        canvas.FillPolygon(path, colour, mode);
+    },
+    [](Canvas& canvas, const tg::Path& path, uint32_t flags, const CanvasColor& colour,
+       float strokeWidth) { canvas.StrokePolyline(path, flags, colour, strokeWidth); }};

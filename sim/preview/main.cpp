@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@ namespace {
 
 constexpr int kSectors = 7;
 constexpr int kLabels = kSectors + 1;
+constexpr int kTextureCount = 1 + 4 * kSectors + kLabels;  // 37
 constexpr uint32_t kAllItems = (1u << kSectors) - 1;
 constexpr int kMinSide = 100;  // the overlay draws nothing on a smaller screen
 constexpr const char* kNames[kLabels] = {"info",  "hat",   "mask",  "shirt",
@@ -124,14 +126,42 @@ void HudOnlyFrame() {
     sim::DrawHud();
 }
 
-// Double tap, then frames until the ring is drawn at full opacity and size.
-bool OpenWheel() {
+// Wall-clock milliseconds from a clock the simulator leaves alone (it drives
+// CLOCK_MONOTONIC for the library).
+double WallMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_RAW, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// sim::Frame, with the HUD call timed: its milliseconds when it built the wheel's
+// textures (the HUD frame that first shows the wheel does), else a negative value.
+double FrameTimingBuild() {
+    sim::AdvanceMs(16);
+    sim::GameProcess();
+    sim::UpdateSkeletons();
+    sim::RenderScene();
+    const int created = sim::TexturesCreated();
+    const double start = WallMs();
+    sim::DrawHud();
+    const double ms = WallMs() - start;
+    return sim::TexturesCreated() - created >= kTextureCount ? ms : -1.0;
+}
+
+// Double tap, then frames until the ring is drawn at full opacity and size;
+// buildMs is how long the HUD frame that built the textures took.
+bool OpenWheel(double& buildMs) {
+    // No pictures until the wheel is open: the simulator's own drawing would be timed too.
+    sim::SetPictures(false);
     sim::Frames(3);
     sim::DoubleTapCentre();
+    buildMs = -1.0;
     for (int frame = 0; frame < 60; ++frame) {
-        sim::Frame();
+        const double ms = FrameTimingBuild();
+        if (ms >= 0.0) buildMs = ms;
         const std::vector<sim::DrawRecord> draws = sim::DrawsOfLastFrame();
         if (!draws.empty() && draws[0].a == 255 && draws[0].width == draws[0].textureWidth) {
+            sim::SetPictures(true);
             return true;
         }
     }
@@ -258,7 +288,8 @@ bool FailWithLog() {
 // The picture: items taken off, then the pressed sector, then wheel.png.
 bool PictureSession(const Options& options) {
     const std::unique_ptr<sim::LoadedMod> mod = StartGame(options);
-    if (!OpenWheel() || !ToggleThroughWheel(options.taken)) return FailWithLog();
+    double buildMs = -1.0;
+    if (!OpenWheel(buildMs) || !ToggleThroughWheel(options.taken)) return FailWithLog();
     if (options.hover >= 0) {
         sim::Touch(sim::kPress, 0, sim::SectorPoint(options.hover).x,
                    sim::SectorPoint(options.hover).y);
@@ -280,6 +311,12 @@ bool PictureSession(const Options& options) {
                 sim::TextureWidth(shown.icons[0][options.taken & 1u]),
                 sim::TextureWidth(shown.labels[options.hover + 1]),
                 sim::TextureHeight(shown.labels[options.hover + 1]));
+    // What the first frame showing the wheel costs on this machine: all 37
+    // textures rasterised (the game's texture calls are the simulator's here).
+    if (buildMs >= 0.0) {
+        std::printf("texture build: %.1f ms on this machine for the %d textures at %d x %d\n",
+                    buildMs, kTextureCount, sim::ScreenWidth(), sim::ScreenHeight());
+    }
     return true;
 }
 
@@ -289,7 +326,9 @@ bool TextureSession(const Options& options) {
     const std::unique_ptr<sim::LoadedMod> mod = StartGame(options);
     FrameTextures all;
     FrameTextures frame;
-    if (!OpenWheel() || !ReadDraws(sim::DrawsOfLastFrame(), 0, -1, all)) return FailWithLog();
+    double buildMs = -1.0;
+    if (!OpenWheel(buildMs) || !ReadDraws(sim::DrawsOfLastFrame(), 0, -1, all))
+        return FailWithLog();
     if (!ToggleThroughWheel(kAllItems)) return FailWithLog();
     sim::Frame();
     if (!ReadDraws(sim::DrawsOfLastFrame(), kAllItems, -1, frame)) return FailWithLog();

@@ -1,0 +1,115 @@
+// Interval arithmetic for the fast rasterisers: the stretch of one pixel row
+// that lies within a band of a line or a ring around a point, in double
+// precision, and the pixel columns whose centres fall in it. The rasterisers widen every band by a
+// safety margin larger than the rounding error of their single-precision per-pixel formulas, so a
+// pixel left outside every band provably has coverage terms of exactly 0 or 1. Internal to raster/.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+namespace raster {
+
+// [SECTION] Intervals of the real line
+
+struct Interval {
+    double lo, hi;  // empty when !(lo <= hi)
+};
+
+inline constexpr Interval kEmptyInterval{1.0, 0.0};
+inline constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+inline bool IsEmpty(Interval v) {
+    return !(v.lo <= v.hi);
+}
+
+inline Interval Intersect(Interval a, Interval b) {
+    return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)};
+}
+
+// The smallest interval holding both (an empty one adds nothing).
+inline Interval Hull(Interval a, Interval b) {
+    if (IsEmpty(a)) return b;
+    if (IsEmpty(b)) return a;
+    return {std::min(a.lo, b.lo), std::max(a.hi, b.hi)};
+}
+
+// The x with lo <= slope * x + offset <= hi.
+inline Interval LinearBand(double slope, double offset, double lo, double hi) {
+    if (slope > 0.0) return {(lo - offset) / slope, (hi - offset) / slope};
+    if (slope < 0.0) return {(hi - offset) / slope, (lo - offset) / slope};
+    return offset >= lo && offset <= hi ? Interval{-kInfinity, kInfinity} : kEmptyInterval;
+}
+
+// The x on the line y = dy whose distance from the origin lies in [lo, hi]: up
+// to two intervals, written to out; returns how many.
+inline int RingOnRow(double dy, double lo, double hi, Interval out[2]) {
+    if (hi < 0.0) return 0;
+    const double outer = hi * hi - dy * dy;
+    if (outer < 0.0) return 0;
+    const double xo = std::sqrt(outer);
+    const double inner = lo > 0.0 ? lo * lo - dy * dy : -1.0;
+    if (inner <= 0.0) {
+        out[0] = {-xo, xo};
+        return 1;
+    }
+    const double xi = std::sqrt(inner);
+    out[0] = {-xo, -xi};
+    out[1] = {xi, xo};
+    return 2;
+}
+
+// [SECTION] Pixel columns
+
+// Inclusive column range; empty when first > last.
+struct Columns {
+    int32_t first, last;
+};
+
+inline bool IsEmpty(Columns c) {
+    return c.first > c.last;
+}
+
+// The columns j in [lo, hi] whose centre coordinate j + offset lies in v.
+// Clamped to [lo, hi] before rounding, so the conversions to int cannot overflow
+// (and need no library call for ceil and floor).
+inline Columns ColumnsWithin(Interval v, double offset, int32_t lo, int32_t hi) {
+    double first = v.lo - offset;
+    double last = v.hi - offset;
+    if (!(first <= last)) return {1, 0};
+    if (first < lo) first = lo;
+    if (last > hi) last = hi;
+    if (!(first <= last)) return {1, 0};
+    int32_t firstColumn = static_cast<int32_t>(first);  // toward zero
+    if (static_cast<double>(firstColumn) < first) ++firstColumn;
+    int32_t lastColumn = static_cast<int32_t>(last);
+    if (static_cast<double>(lastColumn) > last) --lastColumn;
+    return {firstColumn, lastColumn};
+}
+
+// Sorts ranges by their first column and merges the overlapping and adjacent
+// ones in place; returns the new count.
+inline size_t MergeColumns(Columns* ranges, size_t count) {
+    // Insertion sort: a row has a few dozen ranges at most, mostly in order already.
+    for (size_t i = 1; i < count; ++i) {
+        const Columns moving = ranges[i];
+        size_t j = i;
+        for (; j > 0 && ranges[j - 1].first > moving.first; --j) ranges[j] = ranges[j - 1];
+        ranges[j] = moving;
+    }
+    size_t out = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (IsEmpty(ranges[i])) continue;
+        if (out > 0 && ranges[i].first <= ranges[out - 1].last + 1) {
+            ranges[out - 1].last = std::max(ranges[out - 1].last, ranges[i].last);
+        } else {
+            ranges[out++] = ranges[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace raster

@@ -1,0 +1,27 @@
+// The plain rasterisers: every pixel of the visited area evaluated with the full
+// per-pixel formula, as the wheel was first written. They are the reference the
+// fast forms of the device library (Canvas::FillPolygon, Canvas::StrokePolyline,
+// Canvas::FillWedge, BuildRingTexture, Canvas::RenderIcon, Canvas::RenderLabel)
+// must match byte for byte. Built only into the tests and the benchmarks
+// (vestaro_reference), never into the device library.
+#pragma once
+
+#include <cstdint>
+
+#include "raster/Canvas.h"
+#include "raster/WheelRaster.h"
+
+namespace reference {
+
+void FillPolygon(Canvas& canvas, const tg::Path& path, const CanvasColor& colour, int32_t mode);
+void StrokePolyline(Canvas& canvas, const tg::Path& path, uint32_t flags, const CanvasColor& colour,
+                    float strokeWidth);
+void BuildRingTexture(Canvas& canvas, int32_t n, float outerRadius, float innerRadius,
+                      float rimWidth, float lineWidth);
+void FillWedge(Canvas& canvas, int32_t n, const WedgeGeometry& geometry, int32_t k,
+               const CanvasColor& colour);
+// The same designs and font as the device library, drawn with the plain rasterisers.
+void RenderIcon(Canvas& canvas, int32_t a, int32_t b, int32_t item, int32_t variant);
+void RenderLabel(Canvas& canvas, int32_t w, int32_t h, const char* text, float size);
+
+}  // namespace reference

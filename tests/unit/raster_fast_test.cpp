@@ -1,0 +1,337 @@
+// The fast rasterisers against the plain reference forms, byte for byte: the
+// whole texture build at every small screen height and at a spread of larger
+// ones, and fills, strokes, rings and wedges on random input with a fixed seed,
+// degenerate input included.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "clothing/Clothing.h"
+#include "overlay/OverlayLayout.h"
+#include "overlay/WheelTextures.h"
+#include "raster/Canvas.h"
+#include "raster/WheelRaster.h"
+#include "raster/reference/Reference.h"
+#include "raster/reference/WheelBuild.h"
+
+namespace {
+
+// Emulated targets (qemu) and sanitizer builds run the plain forms many times
+// slower: they compare fewer large screens and random cases.
+#ifdef VESTARO_SLOW_TARGET
+constexpr bool kSlowTarget = true;
+#else
+constexpr bool kSlowTarget = false;
+#endif
+
+// "" when equal, else where the first difference is.
+std::string FirstDifference(int32_t width, const std::vector<uint8_t>& fast,
+                            const std::vector<uint8_t>& plain) {
+    if (fast.size() != plain.size()) {
+        return "sizes " + std::to_string(fast.size()) + " and " + std::to_string(plain.size());
+    }
+    for (size_t i = 0; i < fast.size(); ++i) {
+        if (fast[i] != plain[i]) {
+            const size_t pixel = i / 4;
+            const size_t w = static_cast<size_t>(width > 0 ? width : 1);
+            return "pixel (" + std::to_string(pixel % w) + ", " + std::to_string(pixel / w) +
+                   ") byte " + std::to_string(i % 4) + ": fast " + std::to_string(fast[i]) +
+                   ", plain " + std::to_string(plain[i]);
+        }
+    }
+    return "";
+}
+
+// [SECTION] The whole build
+
+reference::WheelBuildParams ParamsFor(const OverlayLayout& layout) {
+    const WheelTextureSizes sizes = WheelTextureSizesFor(layout);
+    reference::WheelBuildParams p{};
+    p.ringSize = sizes.ringSize;
+    p.outerRadius = layout.outerRadius;
+    p.innerRadius = layout.innerRadius;
+    p.rimWidth = layout.rimWidth;
+    p.lineWidth = layout.separatorWidth;
+    p.wedgeSize = sizes.wedgeSize;
+    p.wedge = {layout.outerRadius / 2.0f, layout.innerRadius / 2.0f, layout.rimWidth / 2.0f,
+               layout.separatorWidth / 2.0f, kWheelItemCount};
+    p.hoverColour = {255, 255, 255, 0.28f};
+    p.stateColour = {55, 145, 230, 0.52f};
+    p.iconTextureSize = sizes.iconTextureSize;
+    p.iconPixels = static_cast<int32_t>(layout.iconSize);
+    p.labelWidth = sizes.labelWidth;
+    p.labelHeight = sizes.labelHeight;
+    p.labelFontSize = layout.labelFontSize;
+    p.labels[0] = "INFO";
+    for (int k = 0; k < kWheelItemCount; ++k) p.labels[k + 1] = kWheelItems[k].label;
+    return p;
+}
+
+struct PlainPictures {
+    std::vector<reference::TextureCapture::Texture> textures;
+};
+
+void KeepPicture(const Canvas& canvas, int, void* context) {
+    static_cast<PlainPictures*>(context)->textures.push_back(
+        {canvas.width, canvas.height, canvas.pixels});
+}
+
+// The overlay's own build (fast forms, through the game's texture calls) against
+// the build replayed with the plain forms.
+void ExpectBuildMatchesPlain(int height) {
+    SCOPED_TRACE(testing::Message() << "screen height " << height);
+    const OverlayLayout layout = ComputeOverlayLayout(2 * height, height);
+    std::vector<reference::TextureCapture::Texture> fast;
+    {
+        reference::TextureCapture capture(true);
+        ASSERT_TRUE(BuildWheelTextures(2 * height, height, layout));
+        ReleaseWheelTextures();
+        fast = capture.Kept();
+    }
+    wheelTextures = WheelTextures{};
+
+    PlainPictures plain;
+    Canvas canvas;
+    reference::DrawWheelPictures(canvas, ParamsFor(layout), reference::BuildForm::kPlain,
+                                 &KeepPicture, &plain);
+    ASSERT_EQ(fast.size(), static_cast<size_t>(kWheelTextureCount));
+    ASSERT_EQ(plain.textures.size(), fast.size());
+    for (size_t i = 0; i < fast.size(); ++i) {
+        ASSERT_EQ(fast[i].width, plain.textures[i].width) << "texture " << i;
+        ASSERT_EQ(fast[i].height, plain.textures[i].height) << "texture " << i;
+        const std::string difference =
+            FirstDifference(fast[i].width, fast[i].rgba, plain.textures[i].rgba);
+        EXPECT_EQ(difference, "") << "texture " << i;
+    }
+}
+
+TEST(RasterFast, WholeBuildMatchesPlainAtEverySmallScreenHeight) {
+    for (int height = 100; height <= 400; ++height) ExpectBuildMatchesPlain(height);
+}
+
+TEST(RasterFast, WholeBuildMatchesPlainAtLargerScreenHeights) {
+    // Odd heights, heights where a texture side doubles (513, 2194), the common ones.
+    const std::vector<int> all = {401,  513,  719,  720,  964,  1000, 1080, 1171,
+                                  1269, 1440, 1599, 2159, 2160, 2193, 2194, 4320};
+    const std::vector<int> sampled = {513, 719, 1171, 2194, 4320};
+    for (int height : kSlowTarget ? sampled : all) ExpectBuildMatchesPlain(height);
+}
+
+// [SECTION] Random input
+
+// A small fixed generator: the same cases on every target and compiler.
+class Random {
+  public:
+    explicit Random(uint64_t seed) : state_(seed) {}
+    uint32_t Next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return static_cast<uint32_t>(state_ >> 16);
+    }
+    int Int(int lo, int hi) {  // inclusive
+        return lo + static_cast<int>(Next() % static_cast<uint32_t>(hi - lo + 1));
+    }
+    float Float(float lo, float hi) {
+        return lo + (hi - lo) * (static_cast<float>(Next() & 0xffffff) / 16777216.0f);
+    }
+    bool Chance(int percent) { return Int(0, 99) < percent; }
+
+  private:
+    uint64_t state_;
+};
+
+// A canvas with random content, so blending sees every kind of background.
+Canvas RandomCanvas(Random& random, int32_t w, int32_t h) {
+    Canvas canvas;
+    canvas.Reset(w, h);
+    const int style = random.Int(0, 2);
+    for (size_t i = 0; i < canvas.pixels.size(); ++i) {
+        if (style == 0) break;  // transparent, as after a reset
+        canvas.pixels[i] = style == 1 ? static_cast<uint8_t>(random.Next())
+                                      : static_cast<uint8_t>((i % 4 == 3) ? 255 : 90);
+    }
+    return canvas;
+}
+
+float Coordinate(Random& random, int32_t size) {
+    switch (random.Int(0, 9)) {
+        case 0:
+            return static_cast<float>(random.Int(-2, size + 2)) + 0.5f;  // a pixel centre
+        case 3:
+        case 4:
+            // Tenths: edges between such points cross rows at pixel centres now and then,
+            // where the rounding of the crossing decides inside or outside.
+            return static_cast<float>(random.Int(-20, 10 * size + 20)) / 10.0f;
+        case 1:
+            return static_cast<float>(random.Int(-2, size + 2));  // a pixel edge
+        case 2:
+            return random.Float(-300.0f, 300.0f + static_cast<float>(size));  // off the canvas
+        default:
+            return random.Float(-6.0f, static_cast<float>(size) + 6.0f);
+    }
+}
+
+// Paths with repeated points, zero-length and collinear segments, axis-aligned
+// edges on pixel centres, far-off and sub-pixel pieces.
+tg::Path RandomPath(Random& random, int32_t w, int32_t h) {
+    tg::Path path;
+    const int kind = random.Int(0, 9);
+    if (kind == 0) {  // wholly off the canvas
+        const float x = random.Chance(50) ? -80.0f : static_cast<float>(w) + 80.0f;
+        for (int i = random.Int(2, 6); i > 0; --i)
+            path.push_back({x + random.Float(-9, 9), random.Float(-9, 9)});
+        return path;
+    }
+    if (kind == 1) {  // tiny: within one pixel
+        const float x = random.Float(0, static_cast<float>(w));
+        const float y = random.Float(0, static_cast<float>(h));
+        for (int i = random.Int(2, 5); i > 0; --i)
+            path.push_back({x + random.Float(0, 0.3f), y + random.Float(0, 0.3f)});
+        return path;
+    }
+    if (kind == 2) {  // collinear points on one line, some repeated
+        const tg::P a{Coordinate(random, w), Coordinate(random, h)};
+        const tg::P b{Coordinate(random, w), Coordinate(random, h)};
+        for (int i = random.Int(2, 7); i > 0; --i) {
+            const float t = random.Chance(30) ? 0.0f : random.Float(-0.5f, 1.5f);
+            path.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
+        }
+        return path;
+    }
+    if (kind == 3) {  // a rectangle on pixel centres or edges
+        const float x0 = Coordinate(random, w), x1 = Coordinate(random, w);
+        const float y0 = Coordinate(random, h), y1 = Coordinate(random, h);
+        return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    }
+    if (kind == 4) {  // many points: past the fast form's limit now and then
+        const int count = random.Chance(20) ? random.Int(513, 700) : random.Int(40, 200);
+        const float cx = static_cast<float>(w) * 0.5f, cy = static_cast<float>(h) * 0.5f;
+        for (int i = 0; i < count; ++i) {
+            const float r = random.Float(0.2f, 0.6f) * static_cast<float>(w);
+            const float a = 6.2831855f * static_cast<float>(i) / static_cast<float>(count);
+            path.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+        }
+        return path;
+    }
+    if (kind == 5) {  // far coordinates: the fast form steps aside
+        path = {{Coordinate(random, w), Coordinate(random, h)},
+                {2e6f, random.Float(0, 9)},
+                {Coordinate(random, w), Coordinate(random, h)}};
+        return path;
+    }
+    for (int i = random.Int(2, 24); i > 0; --i) {
+        if (!path.empty() && random.Chance(15)) {
+            path.push_back(path.back());  // a zero-length segment
+        } else {
+            path.push_back({Coordinate(random, w), Coordinate(random, h)});
+        }
+    }
+    return path;
+}
+
+CanvasColor RandomColour(Random& random) {
+    const float alphas[] = {1.0f, 0.95f, 0.28f, 0.52f, random.Float(0.0f, 1.0f)};
+    return {random.Float(0, 255), random.Float(0, 255), random.Float(0, 255),
+            alphas[random.Int(0, 4)]};
+}
+
+float RandomStrokeWidth(Random& random) {
+    switch (random.Int(0, 6)) {
+        case 0:
+            return 0.0f;  // hairline
+        case 1:
+            return random.Float(0.0f, 0.6f);
+        case 2:
+            return random.Float(12.0f, 70.0f);  // very wide
+        case 3:
+            return -random.Float(0.0f, 2.0f);  // negative: nothing or a faint line
+        default:
+            return random.Float(0.5f, 6.0f);
+    }
+}
+
+const int kRandomCases = kSlowTarget ? 600 : 4000;
+
+TEST(RasterFast, FillsMatchPlainOnRandomPaths) {
+    Random random(0x5eed1234u);
+    for (int c = 0; c < kRandomCases; ++c) {
+        const int32_t w = random.Int(1, 80), h = random.Int(1, 80);
+        Canvas fast = RandomCanvas(random, w, h);
+        Canvas plain = fast;
+        const tg::Path path = RandomPath(random, w, h);
+        const CanvasColor colour = RandomColour(random);
+        const int32_t mode = random.Chance(25) ? kFillCut : 0;
+        fast.FillPolygon(path, colour, mode);
+        reference::FillPolygon(plain, path, colour, mode);
+        ASSERT_EQ(FirstDifference(w, fast.pixels, plain.pixels), "")
+            << "case " << c << ", " << path.size() << " points, mode " << mode;
+    }
+}
+
+TEST(RasterFast, StrokesMatchPlainOnRandomPaths) {
+    Random random(0xc0ffee77u);
+    for (int c = 0; c < kRandomCases; ++c) {
+        const int32_t w = random.Int(1, 80), h = random.Int(1, 80);
+        Canvas fast = RandomCanvas(random, w, h);
+        Canvas plain = fast;
+        const tg::Path path = RandomPath(random, w, h);
+        const CanvasColor colour = RandomColour(random);
+        const uint32_t flags = random.Chance(50) ? kStrokeClosed : 0;
+        const float width = RandomStrokeWidth(random);
+        fast.StrokePolyline(path, flags, colour, width);
+        reference::StrokePolyline(plain, path, flags, colour, width);
+        ASSERT_EQ(FirstDifference(w, fast.pixels, plain.pixels), "")
+            << "case " << c << ", " << path.size() << " points, width " << width << ", flags "
+            << flags;
+    }
+}
+
+TEST(RasterFast, RingsMatchPlainOnRandomGeometry) {
+    Random random(0x12121212u);
+    for (int c = 0; c < kRandomCases / 20; ++c) {
+        const int32_t n = random.Int(1, 160);
+        // The canvas may be larger or smaller than n: pixels beyond it are ignored.
+        const int32_t side = random.Chance(70) ? n : random.Int(1, 170);
+        Canvas fast = RandomCanvas(random, side, side);
+        Canvas plain = fast;
+        const float outer = random.Float(0.0f, 0.6f) * static_cast<float>(n);
+        const float inner = random.Chance(90) ? random.Float(0.0f, outer) : outer + 3.0f;
+        const float rim = random.Float(0.0f, 0.2f) * outer;
+        const float line = random.Chance(80) ? random.Float(2.0f, 9.0f) : random.Float(0.0f, 2.0f);
+        BuildRingTexture(fast, n, outer, inner, rim, line);
+        reference::BuildRingTexture(plain, n, outer, inner, rim, line);
+        ASSERT_EQ(FirstDifference(side, fast.pixels, plain.pixels), "")
+            << "case " << c << ", n " << n << ", R " << outer << ", r " << inner << ", rim " << rim
+            << ", line " << line;
+    }
+}
+
+TEST(RasterFast, WedgesMatchPlainOnRandomGeometry) {
+    Random random(0x34343434u);
+    for (int c = 0; c < kRandomCases / 10; ++c) {
+        const int32_t n = random.Int(1, 140);
+        const float outer = random.Float(0.0f, 0.6f) * static_cast<float>(n);
+        // Gaps from 1 (the narrowest the wheel draws) up, and now and then below 1.
+        const float gap = random.Chance(80) ? random.Float(1.0f, 6.0f) : random.Float(0.0f, 1.0f);
+        WedgeGeometry geometry{outer, random.Float(0.0f, outer), random.Float(0.0f, 0.2f) * outer,
+                               gap, random.Int(3, 12)};
+        int32_t k = random.Int(0, geometry.sectorCount - 1);
+        if (random.Chance(10)) {  // odd geometry: the full formula everywhere
+            geometry.sectorCount = random.Int(-1, 2);
+            k = random.Int(-2, 3);
+        }
+        const CanvasColor colour = RandomColour(random);
+        Canvas fast;
+        Canvas plain;
+        fast.FillWedge(n, geometry, k, colour);
+        reference::FillWedge(plain, n, geometry, k, colour);
+        ASSERT_EQ(FirstDifference(n, fast.pixels, plain.pixels), "")
+            << "case " << c << ", n " << n << ", sectors " << geometry.sectorCount << ", k " << k;
+    }
+}
+
+}  // namespace
