@@ -124,6 +124,60 @@ TEST_F(WheelTest, APressOutsideTheCentreCellBreaksTheDoubleTap) {
     EXPECT_FALSE(WheelOpen());
 }
 
+TEST_F(WheelTest, AfterADoubleTapTheDetectorStartsOver) {
+    sim::DoubleTapCentre();
+    sim::Frame();
+    ASSERT_TRUE(WheelOpen());
+    sim::Tap(sim::WheelCentre());  // closed again from the centre disc
+    // 200 ms after the second tap of the pair: a single tap is only a first tap.
+    sim::AdvanceMs(100);
+    sim::Tap(sim::ScreenCentre());
+    sim::Frame();
+    EXPECT_FALSE(WheelOpen());
+    sim::AdvanceMs(100);
+    sim::Tap(sim::ScreenCentre());
+    sim::Frame();
+    EXPECT_TRUE(WheelOpen());
+}
+
+// The centre cell includes its left and top borders (x = W/3, y = H/3) and
+// excludes its right and bottom ones (x = 2W/3, y = 2H/3).
+TEST_F(WheelTest, CentreCellBordersAtThirdsOfTheScreen) {
+    sim::SetScreenSize(1200, 900);
+    const struct {
+        int x, y;
+        bool opens;
+    } cases[] = {
+        {399, 450, false}, {400, 300, true},  {799, 599, true},
+        {800, 450, false}, {600, 299, false}, {600, 600, false},
+    };
+    for (const auto& c : cases) {
+        sim::Tap({c.x, c.y});
+        sim::AdvanceMs(100);
+        sim::Tap({c.x, c.y});
+        sim::Frame();
+        EXPECT_EQ(WheelOpen(), c.opens) << c.x << "," << c.y;
+        if (WheelOpen()) sim::Tap(sim::WheelCentre());
+        sim::AdvanceMs(1000);
+    }
+}
+
+// A move of a finger the wheel does not know as down is its press.
+TEST_F(WheelTest, AMoveOfAFingerThatIsNotDownIsAPress) {
+    const sim::ScreenPoint centre = sim::ScreenCentre();
+    sim::Touch(sim::kMove, 3, centre.x, centre.y);
+    sim::Touch(sim::kRelease, 3, centre.x, centre.y);
+    sim::AdvanceMs(100);
+    sim::Touch(sim::kMove, 4, centre.x, centre.y);
+    sim::Frames(12);
+    ASSERT_TRUE(WheelOpen()) << "two such moves in the centre cell are a double tap";
+
+    const sim::ScreenPoint shirt = sim::SectorPoint(2);
+    sim::Touch(sim::kMove, 5, shirt.x, shirt.y);
+    sim::Frames(120);
+    EXPECT_EQ(CallsForSlot(0).size(), 1u) << "on the open wheel it presses the sector";
+}
+
 TEST_F(WheelTest, WhatTheGameSeesOfTouches) {
     sim::ClearRecords();
     sim::DoubleTapCentre();
