@@ -140,6 +140,60 @@ TEST_F(WheelTest, AfterADoubleTapTheDetectorStartsOver) {
     EXPECT_TRUE(WheelOpen());
 }
 
+TEST_F(WheelTest, ARestartForgetsTheFirstTapOfADoubleTap) {
+    sim::Tap(sim::ScreenCentre());
+    sim::Restart();
+    sim::AdvanceMs(100);
+    sim::Tap(sim::ScreenCentre());
+    sim::Frame();
+    EXPECT_FALSE(WheelOpen());
+}
+
+// When the game closes the wheel it lets go of every finger: one still held on
+// the screen starts afresh, so its next move is a press (here the first tap of a
+// double tap).
+TEST_F(WheelTest, AFingerHeldWhenTheGameClosesTheWheelStartsAfresh) {
+    OpenWheel();
+    sim::Touch(sim::kPress, 2, 10, 10);  // held beside the wheel
+    sim::SetInVehicle(true);
+    sim::Frame();
+    sim::SetInVehicle(false);
+    ASSERT_FALSE(WheelOpen());
+    const sim::ScreenPoint centre = sim::ScreenCentre();
+    sim::Touch(sim::kMove, 2, centre.x, centre.y);
+    sim::AdvanceMs(100);
+    sim::Tap(centre);
+    sim::Frame();
+    EXPECT_TRUE(WheelOpen());
+}
+
+// Presses straight up from the centre the HUD drew the wheel at: the centre
+// disc (0.118 of the screen height) closes the wheel, sector 0 reaches out to
+// 1.15 x 0.232 of the height, and beyond it a press misses.
+TEST_F(WheelTest, TheDrawnWheelsRadiiBoundThePresses) {
+    OpenWheel();
+    const double centreY = 0.5016 * sim::ScreenHeight();
+    const double inner = 0.118 * sim::ScreenHeight();
+    const double reach = 1.15 * 0.232 * sim::ScreenHeight();
+    const struct {
+        double distance;
+        int draws;  // ring, hover wedge (when a sector is hit), seven icons, label
+    } cases[] = {{reach + 1, 9}, {reach - 1, 10}, {inner + 1, 10}};
+    // Only HUD frames from here: the sector bits are never taken, nothing toggles.
+    for (const auto& c : cases) {
+        const int y = static_cast<int>(std::lround(centreY - c.distance));
+        sim::Touch(sim::kPress, 0, sim::WheelCentre().x, y);
+        sim::AdvanceMs(16);
+        sim::DrawHud();
+        EXPECT_EQ(sim::DrawsOfLastFrame().size(), static_cast<size_t>(c.draws)) << c.distance;
+        sim::Touch(sim::kRelease, 0, sim::WheelCentre().x, y);
+        EXPECT_TRUE(WheelOpen()) << c.distance;
+    }
+    sim::Touch(sim::kPress, 0, sim::WheelCentre().x,
+               static_cast<int>(std::lround(centreY - (inner - 1))));
+    EXPECT_FALSE(WheelOpen()) << "the centre disc closes the wheel";
+}
+
 // The centre cell includes its left and top borders (x = W/3, y = H/3) and
 // excludes its right and bottom ones (x = 2W/3, y = 2H/3).
 TEST_F(WheelTest, CentreCellBordersAtThirdsOfTheScreen) {
