@@ -26,14 +26,6 @@ class TickTest : public SimTest {
         }
     }
 
-    // Whether the wheel is open, seen from the game: an event with an index the
-    // wheel does not track reaches the game only while the wheel is closed.
-    static bool WheelOpen() {
-        const size_t before = sim::TouchesSeen().size();
-        sim::Touch(sim::kMove, 16, 0, 0);
-        return sim::TouchesSeen().size() == before;
-    }
-
     // The items the latest HUD frame showed as taken off: a dimmed icon and a
     // state wedge each (ring, wedges, seven icons, label; no press held).
     uint32_t ShownTakenOff() {

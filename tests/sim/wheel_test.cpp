@@ -22,14 +22,6 @@ class WheelTest : public SimTest {
         sim::Frames(2);  // the HUD publishes the wheel's geometry once it draws
     }
 
-    // Whether the wheel is open, seen from the game: an event with an index the
-    // wheel does not track reaches the game only while the wheel is closed.
-    bool WheelOpen() {
-        const size_t before = sim::TouchesSeen().size();
-        sim::Touch(sim::kMove, 16, 0, 0);
-        return sim::TouchesSeen().size() == before;
-    }
-
     void OpenWheel() {
         sim::DoubleTapCentre();
         sim::Frames(12);  // opened on the first tick, fully faded in after ten frames
