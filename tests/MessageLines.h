@@ -8,7 +8,12 @@
 
 template <typename... Values>
 std::string MessageLine(Message message, Values... values) {
-    char line[2048];
-    std::snprintf(line, sizeof line, MessageTextOf(message), values...);
-    return line;
+    // A line without values is written as its text ("%s"), never as a format.
+    if constexpr (sizeof...(Values) == 0) {
+        return MessageTextOf(message);
+    } else {
+        char line[2048];
+        std::snprintf(line, sizeof line, MessageTextOf(message), values...);
+        return line;
+    }
 }
