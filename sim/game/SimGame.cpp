@@ -27,6 +27,13 @@ World& TheWorld() {
     return *world;
 }
 
+void NoteCall(Call call) {
+    World& world = TheWorld();
+    std::lock_guard<std::mutex> guard(world.recordMutex);
+    if (!world.recording.load()) return;
+    if (world.callOrder.empty() || world.callOrder.back() != call) world.callOrder.push_back(call);
+}
+
 namespace {
 
 // [SECTION] Hook slots
@@ -52,6 +59,9 @@ enum SlotId {
 };
 
 HookSlot slots[kSlotCount];
+
+// What the game does inside its own code of a wrapped function, by Call.
+void (*stepsInsideGameCode[static_cast<int>(Call::ReInitCode) + 1])() = {};
 
 template <typename Fn>
 Fn Route(SlotId id) {
@@ -101,11 +111,28 @@ int OwnUpdateMatrices(RpHAnimHierarchy* hierarchy) {
     if (skeleton != nullptr) sim::UpdateSkeletonMatrices(*skeleton);
     return TheWorld().updateMatricesResult;
 }
-void OwnProcess() {}
-void OwnHudDraw() {}
-void OwnShutdownRw() {}
-void OwnRestart() {}
-void OwnReInit() {}
+// The game's own code of the five functions the library's events wrap: noted in
+// the call order, then any step a test put inside it.
+void RunGameCode(sim::Call code) {
+    sim::NoteCall(code);
+    void (*step)() = sim::stepsInsideGameCode[static_cast<int>(code)];
+    if (step != nullptr) step();
+}
+void OwnProcess() {
+    RunGameCode(sim::Call::ProcessCode);
+}
+void OwnHudDraw() {
+    RunGameCode(sim::Call::HudDrawCode);
+}
+void OwnShutdownRw() {
+    RunGameCode(sim::Call::ShutdownRwCode);
+}
+void OwnRestart() {
+    RunGameCode(sim::Call::RestartCode);
+}
+void OwnReInit() {
+    RunGameCode(sim::Call::ReInitCode);
+}
 
 }  // namespace
 
@@ -133,6 +160,7 @@ void SimReInit() {
 }
 
 CPed* SimFindPlayerPed(int) {
+    sim::NoteCall(sim::Call::FindPlayerPed);
     sim::World& world = TheWorld();
     return world.playerPresent ? reinterpret_cast<CPed*>(world.ped) : nullptr;
 }
@@ -313,6 +341,7 @@ void ResetWorld() {
     world.imageStridePadding = 12;
     world.pictures = true;
     world.recording.store(true);
+    for (auto& step : stepsInsideGameCode) step = nullptr;
     simUserPause = simCodePause = simCutsceneRunning = 0;
     BuildSkeletons(world);
     // The ped's placement follows the player's skeleton placement.
@@ -482,6 +511,13 @@ std::vector<DrawRecord> Draws() {
     std::lock_guard<std::mutex> guard(TheWorld().recordMutex);
     return TheWorld().draws;
 }
+std::vector<Call> CallOrder() {
+    std::lock_guard<std::mutex> guard(TheWorld().recordMutex);
+    return TheWorld().callOrder;
+}
+void SetStepInsideGameCode(Call code, void (*step)()) {
+    if (code <= Call::ReInitCode) stepsInsideGameCode[static_cast<int>(code)] = step;
+}
 std::vector<DrawRecord> DrawsOfLastFrame() {
     std::vector<DrawRecord> result;
     const int64_t frame = TheWorld().hudFrames.load();
@@ -500,6 +536,7 @@ void ClearRecords() {
     world.touches.clear();
     world.clothesCalls.clear();
     world.draws.clear();
+    world.callOrder.clear();
 }
 int64_t TicksDone() {
     return TheWorld().ticks.load();

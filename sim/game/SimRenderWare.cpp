@@ -235,6 +235,7 @@ RwTexture* SimRwTextureCreate(RwRaster* raster) {
 }
 
 int SimRwTextureDestroy(RwTexture* texture) {
+    sim::NoteCall(sim::Call::TextureDestroy);
     sim::World& world = TheWorld();
     if (world.liveTextures.erase(texture) == 0) {
         ++world.textureErrors;
@@ -253,6 +254,7 @@ int SimRwTextureDestroy(RwTexture* texture) {
 
 void SimSpriteDraw(CSprite2d* sprite, float left, float top, float width, float height,
                    const CRGBA* colour) {
+    sim::NoteCall(sim::Call::SpriteDraw);
     sim::World& world = TheWorld();
     sim::currentSprite = sprite;
     const RwTexture* texture = sprite->texture;

@@ -72,6 +72,7 @@ struct World {
     std::vector<TouchRecord> touches;
     std::vector<ClothesCall> clothesCalls;
     std::vector<DrawRecord> draws;
+    std::vector<Call> callOrder;
     std::atomic<int64_t> ticks{0};
     std::atomic<int64_t> hudFrames{0};
 
@@ -87,6 +88,9 @@ struct World {
 };
 
 World& TheWorld();
+
+// Notes a call in the call order (a repeat of the last entry is not noted again).
+void NoteCall(Call call);
 
 // SimSkeleton.cpp
 void BuildSkeletons(World& world);

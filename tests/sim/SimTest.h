@@ -35,6 +35,14 @@ class SimTest : public ::testing::Test {
         return *static_cast<T*>(mod->Symbol(name));
     }
 
+    // Whether the wheel is open, seen from the game: an event with an index the
+    // wheel does not track reaches the game only while the wheel is closed.
+    static bool WheelOpen() {
+        const size_t before = sim::TouchesSeen().size();
+        sim::Touch(sim::kMove, 16, 0, 0);
+        return sim::TouchesSeen().size() == before;
+    }
+
     static std::vector<std::string> LogTexts() {
         std::vector<std::string> texts;
         for (const sim::LogLine& line : sim::LogLines()) texts.push_back(line.text);

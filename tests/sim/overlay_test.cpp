@@ -66,6 +66,24 @@ TEST_F(OverlayTest, FadesInOverTenFramesFromTheFirstFrame) {
     EXPECT_EQ(sim::SpriteTextureAfterDraw(), nullptr) << "the sprite keeps no texture";
 }
 
+// The fade follows the frames' own spacing: at 33 ms apart it is in after six
+// frames (the first HUD frame counts as 16 ms, each later one as 33).
+TEST_F(OverlayTest, FramesThirtyThreeMillisecondsApartFadeInOverSixFrames) {
+    Load();
+    sim::DoubleTapCentre();
+    sim::Frames(5, 33);
+    EXPECT_LT(sim::DrawsOfLastFrame().at(0).a, 255);
+    sim::Frame(33);
+    EXPECT_EQ(sim::DrawsOfLastFrame().at(0).a, 255);
+}
+
+TEST_F(OverlayTest, NothingIsBuiltBeforeTheWheelFirstShows) {
+    Load();
+    sim::Frames(5);
+    EXPECT_TRUE(sim::Draws().empty());
+    EXPECT_EQ(sim::TexturesCreated(), 0);
+}
+
 TEST_F(OverlayTest, FadesOutAfterTheCloseAndStopsDrawing) {
     Load();
     OpenWheel();

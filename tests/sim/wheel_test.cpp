@@ -22,14 +22,6 @@ class WheelTest : public SimTest {
         sim::Frames(2);  // the HUD publishes the wheel's geometry once it draws
     }
 
-    // Whether the wheel is open, seen from the game: an event with an index the
-    // wheel does not track reaches the game only while the wheel is closed.
-    bool WheelOpen() {
-        const size_t before = sim::TouchesSeen().size();
-        sim::Touch(sim::kMove, 16, 0, 0);
-        return sim::TouchesSeen().size() == before;
-    }
-
     void OpenWheel() {
         sim::DoubleTapCentre();
         sim::Frames(12);  // opened on the first tick, fully faded in after ten frames
@@ -192,6 +184,114 @@ TEST_F(WheelTest, APressOutsideTheCentreCellBreaksTheDoubleTap) {
     sim::Tap(sim::ScreenCentre());
     sim::Frame();
     EXPECT_FALSE(WheelOpen());
+}
+
+TEST_F(WheelTest, AfterADoubleTapTheDetectorStartsOver) {
+    sim::DoubleTapCentre();
+    sim::Frame();
+    ASSERT_TRUE(WheelOpen());
+    sim::Tap(sim::WheelCentre());  // closed again from the centre disc
+    // 200 ms after the second tap of the pair: a single tap is only a first tap.
+    sim::AdvanceMs(100);
+    sim::Tap(sim::ScreenCentre());
+    sim::Frame();
+    EXPECT_FALSE(WheelOpen());
+    sim::AdvanceMs(100);
+    sim::Tap(sim::ScreenCentre());
+    sim::Frame();
+    EXPECT_TRUE(WheelOpen());
+}
+
+TEST_F(WheelTest, ARestartForgetsTheFirstTapOfADoubleTap) {
+    sim::Tap(sim::ScreenCentre());
+    sim::Restart();
+    sim::AdvanceMs(100);
+    sim::Tap(sim::ScreenCentre());
+    sim::Frame();
+    EXPECT_FALSE(WheelOpen());
+}
+
+// When the game closes the wheel it lets go of every finger: one still held on
+// the screen starts afresh, so its next move is a press (here the first tap of a
+// double tap).
+TEST_F(WheelTest, AFingerHeldWhenTheGameClosesTheWheelStartsAfresh) {
+    OpenWheel();
+    sim::Touch(sim::kPress, 2, 10, 10);  // held beside the wheel
+    sim::SetInVehicle(true);
+    sim::Frame();
+    sim::SetInVehicle(false);
+    ASSERT_FALSE(WheelOpen());
+    const sim::ScreenPoint centre = sim::ScreenCentre();
+    sim::Touch(sim::kMove, 2, centre.x, centre.y);
+    sim::AdvanceMs(100);
+    sim::Tap(centre);
+    sim::Frame();
+    EXPECT_TRUE(WheelOpen());
+}
+
+// Presses straight up from the centre the HUD drew the wheel at: the centre
+// disc (0.118 of the screen height) closes the wheel, sector 0 reaches out to
+// 1.15 x 0.232 of the height, and beyond it a press misses.
+TEST_F(WheelTest, TheDrawnWheelsRadiiBoundThePresses) {
+    OpenWheel();
+    const double centreY = 0.5016 * sim::ScreenHeight();
+    const double inner = 0.118 * sim::ScreenHeight();
+    const double reach = 1.15 * 0.232 * sim::ScreenHeight();
+    const struct {
+        double distance;
+        int draws;  // ring, hover wedge (when a sector is hit), seven icons, label
+    } cases[] = {{reach + 1, 9}, {reach - 1, 10}, {inner + 1, 10}};
+    // Only HUD frames from here: the sector bits are never taken, nothing toggles.
+    for (const auto& c : cases) {
+        const int y = static_cast<int>(std::lround(centreY - c.distance));
+        sim::Touch(sim::kPress, 0, sim::WheelCentre().x, y);
+        sim::AdvanceMs(16);
+        sim::DrawHud();
+        EXPECT_EQ(sim::DrawsOfLastFrame().size(), static_cast<size_t>(c.draws)) << c.distance;
+        sim::Touch(sim::kRelease, 0, sim::WheelCentre().x, y);
+        EXPECT_TRUE(WheelOpen()) << c.distance;
+    }
+    sim::Touch(sim::kPress, 0, sim::WheelCentre().x,
+               static_cast<int>(std::lround(centreY - (inner - 1))));
+    EXPECT_FALSE(WheelOpen()) << "the centre disc closes the wheel";
+}
+
+// The centre cell includes its left and top borders (x = W/3, y = H/3) and
+// excludes its right and bottom ones (x = 2W/3, y = 2H/3).
+TEST_F(WheelTest, CentreCellBordersAtThirdsOfTheScreen) {
+    sim::SetScreenSize(1200, 900);
+    const struct {
+        int x, y;
+        bool opens;
+    } cases[] = {
+        {399, 450, false}, {400, 300, true},  {799, 599, true},
+        {800, 450, false}, {600, 299, false}, {600, 600, false},
+    };
+    for (const auto& c : cases) {
+        sim::Tap({c.x, c.y});
+        sim::AdvanceMs(100);
+        sim::Tap({c.x, c.y});
+        sim::Frame();
+        EXPECT_EQ(WheelOpen(), c.opens) << c.x << "," << c.y;
+        if (WheelOpen()) sim::Tap(sim::WheelCentre());
+        sim::AdvanceMs(1000);
+    }
+}
+
+// A move of a finger the wheel does not know as down is its press.
+TEST_F(WheelTest, AMoveOfAFingerThatIsNotDownIsAPress) {
+    const sim::ScreenPoint centre = sim::ScreenCentre();
+    sim::Touch(sim::kMove, 3, centre.x, centre.y);
+    sim::Touch(sim::kRelease, 3, centre.x, centre.y);
+    sim::AdvanceMs(100);
+    sim::Touch(sim::kMove, 4, centre.x, centre.y);
+    sim::Frames(12);
+    ASSERT_TRUE(WheelOpen()) << "two such moves in the centre cell are a double tap";
+
+    const sim::ScreenPoint shirt = sim::SectorPoint(2);
+    sim::Touch(sim::kMove, 5, shirt.x, shirt.y);
+    sim::Frames(120);
+    EXPECT_EQ(CallsForSlot(0).size(), 1u) << "on the open wheel it presses the sector";
 }
 
 TEST_F(WheelTest, WhatTheGameSeesOfTouches) {

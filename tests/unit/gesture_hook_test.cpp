@@ -190,6 +190,113 @@ TEST_F(GestureHookTest, LeanDownTwoThousandthsPlantsOnlyFivePercent) {
     }
 }
 
+// The lean is in units of the skeleton's scale, and so is the lean that plants
+// the legs fully: 0.04 x scale.
+TEST_F(GestureHookTest, LeanAndLegPlantingFollowTheSkeletonsScale) {
+    const struct {
+        float size, back, down;
+        float plant;  // the legs' planting weight
+    } cases[] = {
+        {2.0f, 0.0f, 0.04f, 0.5f},
+        {0.5f, 0.01f, 0.005f, 0.75f},
+        {2.0f, 0.06f, 0.04f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        SetUpGame(c.size);
+        poseTargets = PoseTargets{};
+        poseTargets.body[6] = c.back;
+        poseTargets.body[7] = c.down;
+        EXPECT_EQ(Update(), 0x5eed);
+        ASSERT_NEAR(skeletonMap.scale, c.size, 1e-4f);
+        // Positions far from the origin hold about 0.0002 in single precision.
+        const float scale = skeletonMap.scale;
+        const Vec3 move = core::Sub(Position(Node(1)), GamePosition(Node(1)));
+        const float moved[3] = {move.x, move.y, move.z};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(moved[k],
+                        -scale * (c.back * skeletonMap.forward[k] + c.down * skeletonMap.up[k]),
+                        3e-4f)
+                << k;
+        }
+
+        // The feet as the solver plants them at the expected weight after the same lean.
+        PreparePoseBuffer();
+        const int root = skeletonMap.boneIndex[Root];
+        for (int k = 0; k < 3; ++k) {
+            poseBuffer.posed[root].pos[k] -=
+                scale * c.back * skeletonMap.forward[k] + scale * c.down * skeletonMap.up[k];
+        }
+        PropagatePose(root);
+        PlantLeg(0, c.plant);
+        PlantLeg(1, c.plant);
+        for (const BoneSlot foot : {RightFoot, LeftFoot}) {
+            const int node = skeletonMap.boneIndex[foot];
+            EXPECT_LT(
+                core::Length(core::Sub(Position(node), core::Load(poseBuffer.posed[node].pos))),
+                5e-4f)
+                << foot;
+            if (c.plant == 1.0f) {
+                EXPECT_LT(core::Length(core::Sub(Position(node), GamePosition(node))), 0.001f)
+                    << foot;
+            }
+        }
+    }
+}
+
+// The rotation that turns the game's rotation of a node into the posed one, as
+// a rotation vector in degrees (axis times angle; rows of the posed rotation are
+// the game's rows turned by it).
+Vec3 TurnDegrees(const BoneMatrix& game, const BoneMatrix& posed) {
+    // q = game^T * posed: the game's rotation is orthonormal.
+    const float* g[3] = {game.right, game.up, game.at};
+    const float* p[3] = {posed.right, posed.up, posed.at};
+    float q[3][3];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j)
+            q[i][j] = g[0][i] * p[0][j] + g[1][i] * p[1][j] + g[2][i] * p[2][j];
+    }
+    const float cosine =
+        std::fmax(-1.0f, std::fmin(1.0f, (q[0][0] + q[1][1] + q[2][2] - 1.0f) / 2.0f));
+    const float angle = std::acos(cosine);
+    if (angle < 1e-6f) return {0, 0, 0};
+    const Vec3 axis{q[1][2] - q[2][1], q[2][0] - q[0][2], q[0][1] - q[1][0]};
+    return core::Scaled(axis, angle / (2.0f * std::sin(angle)) * 180.0f / 3.14159265f);
+}
+
+// One torso value at a time: the lower three bend the pelvis by 0.45 (pitch) or
+// 0.4 (twist, side bend) of the angle and the spine by the rest, the upper three
+// the chest by 0.35 or 0.4 and the neck by the rest; each bone carries the ones
+// above it. Pitch turns about -right, twist about up, side bend about forward.
+TEST_F(GestureHookTest, TorsoValuesSplitAcrossPelvisSpineChestAndNeck) {
+    const struct {
+        const char* name;
+        int body;
+        int axis;         // 0 -right, 1 up, 2 forward
+        float turned[4];  // degrees turned in all: pelvis, spine, chest, neck
+    } cases[] = {
+        {"lower pitch", 0, 0, {4.5f, 10, 10, 10}},  {"lower twist", 1, 1, {4, 10, 10, 10}},
+        {"lower side bend", 2, 2, {4, 10, 10, 10}}, {"upper pitch", 3, 0, {0, 0, 3.5f, 10}},
+        {"upper twist", 4, 1, {0, 0, 4, 10}},       {"upper side bend", 5, 2, {0, 0, 4, 10}},
+    };
+    for (const auto& c : cases) {
+        poseTargets = PoseTargets{};
+        poseTargets.body[c.body] = 10.0f;
+        EXPECT_EQ(Update(), 0x5eed) << c.name;
+        const Vec3 axes[3] = {core::Scaled(core::Load(skeletonMap.right), -1.0f),
+                              core::Load(skeletonMap.up), core::Load(skeletonMap.forward)};
+        const BoneSlot slots[4] = {Pelvis, Spine, Chest, Neck};
+        for (int s = 0; s < 4; ++s) {
+            const int node = skeletonMap.boneIndex[slots[s]];
+            const Vec3 turn = TurnDegrees(game.pose[node].m, Record(node));
+            const Vec3 expected = core::Scaled(axes[c.axis], c.turned[s]);
+            EXPECT_LT(core::Length(core::Sub(turn, expected)), 0.01f)
+                << c.name << " slot " << slots[s] << ": " << turn.x << ", " << turn.y << ", "
+                << turn.z;
+        }
+    }
+}
+
 // A valid pose: spine bent, both hands at the neck, hips lowered (legs planted).
 PoseTargets ValidPose() {
     PoseTargets t{};

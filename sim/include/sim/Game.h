@@ -93,11 +93,31 @@ struct DrawRecord {
     uint8_t r, g, b, a;
     int64_t frame;  // HUD frames started before the draw (the draw's frame is frame)
 };
+// The order in which the game's own code and the library's handlers ran. While
+// recording, the game notes each run of its own code under the five functions
+// the library's events wrap, and each call that shows a handler at work; a run
+// of the same entry is noted once.
+enum class Call : uint8_t {
+    ProcessCode,     // CGame::Process's own code
+    HudDrawCode,     // CHud::Draw's own code
+    ShutdownRwCode,  // CGame::ShutdownRenderWare's own code
+    RestartCode,     // CGame::ShutDownForRestart's own code
+    ReInitCode,      // CGame::InitialiseWhenRestarting's own code
+    FindPlayerPed,   // the tick handler's first call
+    SpriteDraw,      // CSprite2d::Draw: the HUD handler drawing
+    TextureDestroy,  // RwTextureDestroy: the shutdown handler releasing
+};
+std::vector<Call> CallOrder();
+// Something the game does inside its own code of a wrapped function, after
+// noting the run (for example a skeleton update while it restarts); null for
+// nothing. ResetWorld removes every step.
+void SetStepInsideGameCode(Call code, void (*step)());
+
 std::vector<TouchRecord> TouchesSeen();
 std::vector<ClothesCall> ClothesCalls();
 std::vector<DrawRecord> Draws();
 std::vector<DrawRecord> DrawsOfLastFrame();
-void ClearRecords();  // touches, clothes calls, draws (not the log)
+void ClearRecords();  // touches, clothes calls, draws, call order (not the log)
 // Whether touches, clothing calls and draws are recorded (on after ResetWorld).
 // Off, the game itself allocates nothing per frame.
 void SetRecording(bool on);
