@@ -21,6 +21,9 @@ alignas(16) __attribute__((visibility("default"))) uint8_t RsGlobal[64] = {};
 }
 
 namespace sim {
+namespace {
+constexpr int kMaxPictureSide = 16384;
+}  // namespace
 
 World& TheWorld() {
     static World* world = new World();  // lives as long as the process
@@ -320,9 +323,11 @@ void ResetWorld() {
 void SetScreenSize(int width, int height) {
     Put<int32_t>(RsGlobal, kRsGlobalWidth, width);
     Put<int32_t>(RsGlobal, kRsGlobalHeight, height);
-    TheWorld().framebuffer.assign(static_cast<size_t>(width > 0 ? width : 0) *
-                                      static_cast<size_t>(height > 0 ? height : 0) * 4,
-                                  0);
+    // Absurd sizes are values in the screen record, not pictures: no framebuffer.
+    const bool drawable =
+        width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide;
+    TheWorld().framebuffer.assign(
+        drawable ? static_cast<size_t>(width) * static_cast<size_t>(height) * 4 : 0, 0);
 }
 int ScreenWidth() {
     return Get<int32_t>(RsGlobal, kRsGlobalWidth);
@@ -395,6 +400,10 @@ void SetRebuildSwapsSkeleton(bool on) {
 }
 void SetUpdateMatricesResult(int result) {
     TheWorld().updateMatricesResult = result;
+}
+void SetPedForward(float x, float y) {
+    std::memcpy(TheWorld().pedMatrix + 16, &x, 4);
+    std::memcpy(TheWorld().pedMatrix + 20, &y, 4);
 }
 void HideSymbol(const std::string& mangledName) {
     TheWorld().hiddenSymbols.insert(mangledName);

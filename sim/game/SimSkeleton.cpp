@@ -324,6 +324,7 @@ void RenderWorldScene(World& world) {
     const int width = ScreenWidth(), height = ScreenHeight();
     std::vector<uint8_t>& fb = world.framebuffer;
     if (width <= 0 || height <= 0) return;
+    if (fb.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return;
     // Sky to street: a plain gradient with a horizon.
     for (int y = 0; y < height; ++y) {
         const float t = static_cast<float>(y) / static_cast<float>(height);

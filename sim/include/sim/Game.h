@@ -47,6 +47,8 @@ void* PlayerClothesDesc();
 void SetRebuildSwapsSkeleton(bool on);
 // What RpHAnimHierarchyUpdateMatrices returns.
 void SetUpdateMatricesResult(int result);
+// The x and y of the forward row of the player ped's matrix (any values).
+void SetPedForward(float x, float y);
 
 // [SECTION] Failure injection (set before the library loads, unless noted)
 void SetLoaderInterfaceAvailable(bool available);  // GetInterface("AMLInterface") gives null
