@@ -14,7 +14,9 @@
 OverlayFrameState overlayFrame = {0, 0.0f, false, 0, 0};
 
 float StepFade(float fade, float target, float frameSeconds) {
-    const float step = std::min(frameSeconds, kMaxFrameStep) / kFadeSeconds;
+    // A clock that went back counts as no time: a negative step would carry the
+    // fade away from its target without bound.
+    const float step = std::clamp(frameSeconds, 0.0f, kMaxFrameStep) / kFadeSeconds;
     if (fade < target) return std::min(fade + step, target);
     if (fade > target) return std::max(fade - step, target);
     return fade;

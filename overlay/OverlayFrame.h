@@ -34,7 +34,7 @@ enum class ScreenRefusal {
 ScreenRefusal RefusalOf(int width, int height);
 
 // Moves `fade` one frame toward `target` (0 or 1); frameSeconds is capped at
-// kMaxFrameStep.
+// kMaxFrameStep, and a negative one (the clock went back) moves nothing.
 float StepFade(float fade, float target, float frameSeconds);
 
 void OnDrawHud();

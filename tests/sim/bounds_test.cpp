@@ -103,6 +103,36 @@ TEST_F(BoundsTest, OnARefusedSizeFromTheStartAPressHitsNothing) {
     }
 }
 
+TEST_F(BoundsTest, AClockThatGoesBackNeitherHidesNorFreezesTheWheel) {
+    Load();
+    // The clock is the process's: it goes back 400 s twice, and forward again at the end.
+    // Fading in, the clock goes back: the fade waits, then goes on.
+    sim::DoubleTapCentre();
+    sim::Frames(3);
+    ASSERT_EQ(sim::DrawsOfLastFrame().at(0).a, 55);
+    sim::AdvanceMs(-400000);
+    sim::Frame();
+    EXPECT_EQ(sim::DrawsOfLastFrame().at(0).a, 55) << "no time passed";
+    sim::Frames(7);
+    EXPECT_EQ(sim::DrawsOfLastFrame().at(0).a, 255) << "fully faded in after ten steps";
+
+    // Fading out, likewise: the wheel disappears after its ten steps, not never.
+    sim::Tap(sim::WheelCentre());
+    sim::Frames(3);
+    sim::AdvanceMs(-400000);
+    sim::Frame();
+    int drawn = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        sim::Frame();
+        const std::vector<sim::DrawRecord> draws = sim::DrawsOfLastFrame();
+        if (draws.empty()) continue;
+        ++drawn;
+        EXPECT_LE(draws[0].a, 255);
+    }
+    EXPECT_EQ(drawn, 6) << "the rest of the fade-out";
+    sim::AdvanceMs(800000);
+}
+
 TEST_F(BoundsTest, AnOverflowingForwardDirectionLeavesTheSkeletonAsTheGameMadeIt) {
     Load();
     sim::SetRebuildSwapsSkeleton(false);

@@ -52,6 +52,19 @@ TEST(ScreenRefusal, TheLargestTextureIsTheRingUpToTheLimit) {
     }
 }
 
+TEST(FadeBounds, AClockThatWentBackMovesTheFadeNowhere) {
+    const struct {
+        float fade, target, seconds;
+    } cases[] = {
+        {0.5f, 1.0f, -0.016f}, {0.5f, 0.0f, -0.016f}, {0.3f, 1.0f, -1e13f},
+        {1.0f, 0.0f, -1e13f},  {0.0f, 1.0f, -1e13f},  {1.0f, 1.0f, -1e13f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StepFade(c.fade, c.target, c.seconds), c.fade)
+            << c.fade << " -> " << c.target << " in " << c.seconds;
+    }
+}
+
 class BuildRetryTest : public ::testing::Test {
   protected:
     void TearDown() override { wheelTextures = WheelTextures{}; }
