@@ -86,10 +86,10 @@ SIM_EXPORT CPed* SimFindPlayerPed(int) __asm__("_Z13FindPlayerPedi");
 SIM_EXPORT void SimSetTextureAndModel(void*, uint32_t, uint32_t,
                                       int) __asm__("_ZN15CPedClothesDesc18SetTextureAndModelEjji");
 SIM_EXPORT void SimRebuildPlayer(CPed*, bool) __asm__("_ZN8CClothes13RebuildPlayerEP10CPlayerPedb");
-SIM_EXPORT void* SimGetPad(int) __asm__("_ZN4CPad6GetPadEi");
+SIM_EXPORT CPad* SimGetPad(int) __asm__("_ZN4CPad6GetPadEi");
 SIM_EXPORT bool SimCalcScreenCoors(const float*, float*, float*,
                                    float*) __asm__("_Z15CalcScreenCoorsRK7CVectorPS_PfS3_");
-SIM_EXPORT RpHAnimHierarchy* SimGetAnimHierarchy(void*) __asm__(
+SIM_EXPORT RpHAnimHierarchy* SimGetAnimHierarchy(RpClump*) __asm__(
     "_Z29GetAnimHierarchyFromSkinClumpP7RpClump");
 
 namespace {
@@ -116,6 +116,7 @@ void SimTouchEvent(int kind, int index, int x, int y) {
     sim::Route<void (*)(int, int, int, int)>(sim::kSlotTouch)(kind, index, x, y);
 }
 int SimUpdateMatrices(RpHAnimHierarchy* hierarchy) {
+    TheWorld().skeletonUpdates.fetch_add(1);
     return sim::Route<int (*)(RpHAnimHierarchy*)>(sim::kSlotUpdateMatrices)(hierarchy);
 }
 void SimGameProcess() {
@@ -169,17 +170,18 @@ void SimRebuildPlayer(CPed* ped, bool flag) {
     if (world.rebuildSwapsSkeleton) world.activePlayerSkeleton ^= 1;
 }
 
-void* SimGetPad(int number) {
+CPad* SimGetPad(int number) {
     sim::World& world = TheWorld();
-    return number == 0 && world.padAvailable ? world.pad : nullptr;
+    return number == 0 && world.padAvailable ? reinterpret_cast<CPad*>(world.pad) : nullptr;
 }
 
 bool SimCalcScreenCoors(const float*, float*, float*, float*) {
     return false;
 }
 
-RpHAnimHierarchy* SimGetAnimHierarchy(void* clump) {
+RpHAnimHierarchy* SimGetAnimHierarchy(RpClump* clumpRecord) {
     sim::World& world = TheWorld();
+    const void* clump = clumpRecord;
     if (clump == world.clump) {
         return reinterpret_cast<RpHAnimHierarchy*>(
             world.playerSkeletons[world.activePlayerSkeleton].hierarchy);
@@ -260,6 +262,17 @@ bool SymbolHidden(const char* mangledName) {
     return TheWorld().hiddenSymbols.count(mangledName) != 0;
 }
 
+HookRoutes CurrentHookRoutes() {
+    static_assert(kHookRouteCount == kSlotCount);
+    HookRoutes routes{};
+    for (int i = 0; i < kSlotCount; ++i) routes.routes[i] = slots[i].current.load();
+    return routes;
+}
+
+void RestoreHookRoutes(const HookRoutes& routes) {
+    for (int i = 0; i < kSlotCount; ++i) slots[i].current.store(routes.routes[i]);
+}
+
 bool InstallHook(void* target, void* replacement, void** trampoline) {
     for (HookSlot& slot : slots) {
         if (slot.entry != target) continue;
@@ -274,6 +287,14 @@ bool InstallHook(void* target, void* replacement, void** trampoline) {
 void ResetWorld() {
     World& world = TheWorld();
     InitSlots();
+    world.loaderAvailable = true;
+    world.hiddenSymbols.clear();
+    world.failingHooks.clear();
+    ResetWorldKeepingHooks();
+}
+
+void ResetWorldKeepingHooks() {
+    World& world = TheWorld();
     std::memset(world.ped, 0, sizeof world.ped);
     std::memset(world.playerData, 0, sizeof world.playerData);
     std::memset(world.pad, 0, sizeof world.pad);
@@ -289,10 +310,8 @@ void ResetWorld() {
     world.padAvailable = true;
     world.rebuildSwapsSkeleton = true;
     world.updateMatricesResult = 1;
-    world.loaderAvailable = true;
-    world.hiddenSymbols.clear();
-    world.failingHooks.clear();
     world.textureFailure = TextureFailure::None;
+    world.textureFailureMask = ~0ull;
     world.imageStridePadding = 12;
     world.pictures = true;
     world.recording.store(true);
@@ -320,14 +339,31 @@ void ResetWorld() {
     world.hudFrames.store(0);
 }
 
+namespace {
+
+// A framebuffer of the screen's size while pictures are drawn; none otherwise,
+// and none for sizes no picture can have (values of a corrupt screen record).
+void SizeFramebuffer() {
+    World& world = TheWorld();
+    const int width = ScreenWidth();
+    const int height = ScreenHeight();
+    const bool drawable = world.pictures && width > 0 && height > 0 && width <= kMaxPictureSide &&
+                          height <= kMaxPictureSide;
+    const size_t bytes =
+        drawable ? static_cast<size_t>(width) * static_cast<size_t>(height) * 4 : 0;
+    if (bytes == 0) {
+        std::vector<uint8_t>().swap(world.framebuffer);
+    } else {
+        world.framebuffer.assign(bytes, 0);
+    }
+}
+
+}  // namespace
+
 void SetScreenSize(int width, int height) {
     Put<int32_t>(RsGlobal, kRsGlobalWidth, width);
     Put<int32_t>(RsGlobal, kRsGlobalHeight, height);
-    // Absurd sizes are values in the screen record, not pictures: no framebuffer.
-    const bool drawable =
-        width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide;
-    TheWorld().framebuffer.assign(
-        drawable ? static_cast<size_t>(width) * static_cast<size_t>(height) * 4 : 0, 0);
+    SizeFramebuffer();
 }
 int ScreenWidth() {
     return Get<int32_t>(RsGlobal, kRsGlobalWidth);
@@ -414,6 +450,9 @@ void FailHook(const std::string& mangledName) {
 void SetTextureFailure(TextureFailure failure) {
     TheWorld().textureFailure = failure;
 }
+void SetTextureFailureMask(uint64_t mask) {
+    TheWorld().textureFailureMask = mask;
+}
 void SetImageStridePadding(int bytes) {
     TheWorld().imageStridePadding = bytes;
 }
@@ -435,6 +474,7 @@ void RenderScene() {
 }
 void SetPictures(bool on) {
     TheWorld().pictures = on;
+    SizeFramebuffer();
 }
 void DrawHud() {
     TheWorld().hudFrames.fetch_add(1);
@@ -489,6 +529,9 @@ int64_t TicksDone() {
 }
 int64_t HudFrames() {
     return TheWorld().hudFrames.load();
+}
+int64_t SkeletonUpdates() {
+    return TheWorld().skeletonUpdates.load();
 }
 Placement PlayerPlacementInWorld() {
     return TheWorld().playerSkeletons[0].placement;

@@ -21,6 +21,10 @@ struct CRGBA {
 };
 struct RwImage;
 struct RwRaster;
+// Game records the stand-in hands out by pointer; the exported functions carry
+// the game's own parameter types, as the mod calls them.
+struct CPad;
+struct RpClump;
 
 namespace sim {
 
@@ -33,6 +37,8 @@ struct SimSkeleton {
     uint8_t* matrices = nullptr;
     int nodeCount = 0;
     Placement placement{};
+    std::vector<SkeletonValue> edits;   // written after the game's own update
+    std::vector<uint8_t> gameMatrices;  // what the game's update last wrote, as matrices
 };
 
 struct SimRaster {
@@ -62,6 +68,9 @@ struct World {
     std::set<std::string> hiddenSymbols;
     std::set<std::string> failingHooks;
     TextureFailure textureFailure = TextureFailure::None;
+    uint64_t textureFailureMask = ~0ull;
+    int textureAttempts = 0;           // creations begun since the reset
+    bool currentAttemptFails = false;  // the creation under way is to fail
     int imageStridePadding = 12;
 
     // Records
@@ -72,6 +81,7 @@ struct World {
     std::vector<DrawRecord> draws;
     std::atomic<int64_t> ticks{0};
     std::atomic<int64_t> hudFrames{0};
+    std::atomic<int64_t> skeletonUpdates{0};
 
     // RenderWare
     std::set<const void*> liveTextures;
@@ -94,5 +104,7 @@ void RenderWorldScene(World& world);
 
 // SimRenderWare.cpp
 void ResetRenderWare(World& world);
+// The creation under way fails at `stage` (the failure knob and its mask).
+bool Failing(const World& world, TextureFailure stage);
 
 }  // namespace sim

@@ -30,6 +30,11 @@ std::vector<LogLine> LogLines() {
     return Lines();
 }
 
+size_t LogLineCount() {
+    std::lock_guard<std::mutex> guard(logMutex);
+    return Lines().size();
+}
+
 void ClearLog() {
     std::lock_guard<std::mutex> guard(logMutex);
     Lines().clear();

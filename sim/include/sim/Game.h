@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct CPed;
@@ -20,6 +21,9 @@ namespace sim {
 
 // [SECTION] World set-up
 void ResetWorld();  // fresh player, outfit, skeletons, screen 1280 x 720; hooks removed
+// The same fresh world, but the hooks and the load-time failures (loader, hidden
+// symbols, failing hooks) stay: a library that stays loaded plays on in it.
+void ResetWorldKeepingHooks();
 void SetScreenSize(int width, int height);
 int ScreenWidth();
 int ScreenHeight();
@@ -56,7 +60,10 @@ void HideSymbol(const std::string& mangledName);   // the loader cannot find it
 void FailHook(const std::string& mangledName);     // hooking it stores no trampoline
 enum class TextureFailure { None, Image, Pixels, Raster, Texture };
 void SetTextureFailure(TextureFailure failure);  // any time: creation fails at that stage
-void SetImageStridePadding(int bytes);           // extra bytes per image row (default 12)
+// Which creations the failure stage applies to: attempt i (counted from the world's
+// reset, modulo 64) fails only when bit i is set. Every attempt by default.
+void SetTextureFailureMask(uint64_t mask);
+void SetImageStridePadding(int bytes);  // extra bytes per image row (default 12)
 
 // [SECTION] Driving: each goes through the game's exported entry point
 void Touch(int kind, int index, int x, int y);  // AND_TouchEvent
@@ -69,6 +76,15 @@ void ShutdownRenderWare();  // CGame::ShutdownRenderWare
 void Restart();             // CGame::ShutDownForRestart
 void ReInitialise();        // CGame::InitialiseWhenRestarting
 int UpdateMatrices(RpHAnimHierarchy* hierarchy);  // one call, returns the result
+
+// [SECTION] Hook routes: where each hookable game function leads right now. A
+// host that keeps several library instances loaded switches between them.
+inline constexpr int kHookRouteCount = 7;
+struct HookRoutes {
+    void* routes[kHookRouteCount];
+};
+HookRoutes CurrentHookRoutes();
+void RestoreHookRoutes(const HookRoutes& routes);
 
 // [SECTION] Records
 struct TouchRecord {
@@ -100,6 +116,7 @@ void ClearRecords();  // touches, clothes calls, draws (not the log)
 void SetRecording(bool on);
 int64_t TicksDone();
 int64_t HudFrames();
+int64_t SkeletonUpdates();  // calls of RpHAnimHierarchyUpdateMatrices
 int LiveTextures();
 std::vector<const RwTexture*> LiveTexturesInCreationOrder();  // oldest first
 int TexturesCreated();
@@ -139,5 +156,24 @@ struct Placement {
 Placement PlayerPlacementInWorld();
 // The rest pose from the fixture, in the ped's own space (x right, y forward, z up).
 const std::vector<BonePose>& RestPose();
+// What the game's own update last wrote into a node's 64-byte matrix record,
+// before any hook changed it.
+const uint8_t* GameMatrixRecord(const RpHAnimHierarchy* hierarchy, int node);
+
+// Odd player skeletons, as a corrupt or unusual model would give them; applied to
+// both player skeletons until the next reset.
+struct SkeletonValue {
+    int node;   // 0 .. node count - 1
+    int value;  // 0..11: right, up, at, pos, x y z each
+    float number;
+};
+struct SkeletonVariant {
+    int nodeCount = -1;          // the count the hierarchy reports, at most the real one; -1 real
+    bool noMatrices = false;     // the hierarchy's matrix array pointer is null
+    bool noNodeRecords = false;  // its node records pointer is null
+    std::vector<std::pair<int, int>> boneIds;  // node, bone ID
+    std::vector<SkeletonValue> values;         // written by the game's every update
+};
+void SetPlayerSkeletonVariant(const SkeletonVariant& variant);
 
 }  // namespace sim
