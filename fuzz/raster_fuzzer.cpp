@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int32_t kMaxCanvasSide = 128;  // pixels; bounded so an input stays fast
+constexpr int32_t kMaxCanvasSide = 96;  // pixels; bounded so an input stays fast
 constexpr size_t kMaxPathPoints = 32;
 
 // [SECTION] Operations

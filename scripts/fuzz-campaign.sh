@@ -37,11 +37,13 @@ nice -n 19 cmake --build --preset fuzz -j2
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-mkdir -p out/fuzz/logs
+mkdir -p out/fuzz/logs out/fuzz/bin
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "out/fuzz/corpus/$t" "out/fuzz/artifacts/$t"
-  nice -n 19 "build/fuzz/fuzz/$t" -runs="$runs" -max_total_time="$time_limit" \
+  # A copy, so the build tree can be rebuilt while a campaign runs.
+  cp "build/fuzz/fuzz/$t" "out/fuzz/bin/$t.$$"
+  nice -n 19 "out/fuzz/bin/$t.$$" -runs="$runs" -max_total_time="$time_limit" \
     -print_final_stats=1 -timeout=60 -artifact_prefix="out/fuzz/artifacts/$t/" \
     "out/fuzz/corpus/$t" "fuzz/corpus/$t" >"out/fuzz/logs/$t.log" 2>&1 &
   pids+=($!)
@@ -52,6 +54,7 @@ status=0
 for i in "${!targets[@]}"; do
   t="${targets[$i]}"
   if wait "${pids[$i]}"; then result="clean"; else result="FAULT (see out/fuzz/artifacts/$t/)"; status=1; fi
+  rm -f "out/fuzz/bin/$t.$$"
   executed=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "out/fuzz/logs/$t.log" | grep -o '[0-9]*$' || true)
   seconds=$(grep -o 'Done [0-9]* runs in [0-9]* second' "out/fuzz/logs/$t.log" | grep -o 'in [0-9]*' | grep -o '[0-9]*' || true)
   echo "$t: ${executed:-?} inputs in ${seconds:-?} s, $result"
