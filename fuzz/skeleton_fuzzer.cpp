@@ -107,9 +107,11 @@ std::vector<Node> EditedRestPose(fuzz::Input& in) {
         const size_t at = nodes.empty() ? 0 : fuzz::Byte(in) % nodes.size();
         if (nodes.empty() && what != 2) continue;
         switch (what) {
-            case 0:  // a value of any kind
-                nodes[at].values[fuzz::Byte(in) % 12] = fuzz::Number(in);
+            case 0: {  // a value of any kind
+                const int value = fuzz::Byte(in) % 12;
+                nodes[at].values[value] = fuzz::Number(in);
                 break;
+            }
             case 1:  // another bone ID
                 nodes[at].id = BoneId(in);
                 break;
@@ -267,6 +269,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Recognition alone: it reads the skeleton and never writes it.
     const GameSkeleton original = skeleton;
     const bool recognised = RecognizeSkeleton(skeleton.get());
+    if (std::getenv("VESTARO_FUZZ_TRACE") != nullptr) {
+        std::fprintf(stderr, "%d nodes (%d declared): %s, code %d\n", count, declared,
+                     recognised ? "recognised" : "refused", skeletonMap.errorCode);
+    }
     CheckRecognition(recognised, declared);
     CheckWrites(original, skeleton, false);
 
