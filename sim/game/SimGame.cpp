@@ -96,6 +96,7 @@ namespace {
 
 void OwnTouchEvent(int kind, int index, int x, int y) {
     sim::World& world = TheWorld();
+    world.touchesSeenCount.fetch_add(1);
     std::lock_guard<std::mutex> guard(world.recordMutex);
     if (world.recording.load()) world.touches.push_back({kind, index, x, y});
 }
@@ -149,6 +150,7 @@ void SimSetTextureAndModel(void* desc, uint32_t textureKey, uint32_t modelKey, i
             world.clothesCalls.push_back({sim::ClothesCall::SetTextureAndModel, desc, textureKey,
                                           modelKey, slot, false, sim::CurrentTick()});
     }
+    if (slot >= 0 && slot < 18) world.slotChanges[slot].fetch_add(1);
     // The game's own slot mapping: texture slot -> model slot.
     static constexpr int kModelSlot[18] = {0,  1,  3,  4,  -1, -1, -1, -1, -1,
                                            -1, -1, -1, -1, 5,  6,  7,  8,  9};
@@ -337,6 +339,8 @@ void ResetWorldKeepingHooks() {
     ClearRecords();
     world.ticks.store(0);
     world.hudFrames.store(0);
+    world.touchesSeenCount.store(0);
+    for (std::atomic<int64_t>& changes : world.slotChanges) changes.store(0);
 }
 
 namespace {
@@ -532,6 +536,12 @@ int64_t HudFrames() {
 }
 int64_t SkeletonUpdates() {
     return TheWorld().skeletonUpdates.load();
+}
+int64_t TouchesSeenCount() {
+    return TheWorld().touchesSeenCount.load();
+}
+int64_t SlotChanges(int slot) {
+    return slot >= 0 && slot < 18 ? TheWorld().slotChanges[slot].load() : 0;
 }
 Placement PlayerPlacementInWorld() {
     return TheWorld().playerSkeletons[0].placement;

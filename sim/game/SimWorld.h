@@ -82,6 +82,8 @@ struct World {
     std::atomic<int64_t> ticks{0};
     std::atomic<int64_t> hudFrames{0};
     std::atomic<int64_t> skeletonUpdates{0};
+    std::atomic<int64_t> touchesSeenCount{0};   // recorded or not
+    std::atomic<int64_t> slotChanges[18] = {};  // SetTextureAndModel calls per texture slot
 
     // RenderWare
     std::set<const void*> liveTextures;

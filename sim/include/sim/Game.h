@@ -117,6 +117,10 @@ void SetRecording(bool on);
 int64_t TicksDone();
 int64_t HudFrames();
 int64_t SkeletonUpdates();  // calls of RpHAnimHierarchyUpdateMatrices
+// Counters any thread may read while the game runs (records are off then): touch
+// events that reached the game's own handler, SetTextureAndModel calls per slot.
+int64_t TouchesSeenCount();
+int64_t SlotChanges(int textureSlot);
 int LiveTextures();
 std::vector<const RwTexture*> LiveTexturesInCreationOrder();  // oldest first
 int TexturesCreated();

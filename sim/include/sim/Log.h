@@ -14,7 +14,9 @@ struct LogLine {
 };
 
 std::vector<LogLine> LogLines();
-size_t LogLineCount();
+size_t LogLineCount();  // every line written since the last ClearLog, kept or not
+// Whether lines are kept for LogLines (on by default); a long soak counts them only.
+void SetLogKept(bool keep);
 void ClearLog();
 // Echo each line to stdout as it is written (the driver turns this on).
 void SetLogEcho(bool echo);
