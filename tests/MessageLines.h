@@ -8,7 +8,11 @@
 
 template <typename... Values>
 std::string MessageLine(Message message, Values... values) {
-    char line[2048];
-    std::snprintf(line, sizeof line, MessageTextOf(message), values...);
-    return line;
+    if constexpr (sizeof...(Values) == 0) {
+        return MessageTextOf(message);  // written as it is (LogMessage)
+    } else {
+        char line[2048];
+        std::snprintf(line, sizeof line, MessageTextOf(message), values...);
+        return line;
+    }
 }
