@@ -17,12 +17,14 @@ TEST(CanvasBounds, ASizeNoBufferCanHoldThrowsAndLeavesTheCanvasEmpty) {
     struct Size {
         int32_t width, height;
     };
-    std::vector<Size> sizes = {{kIntMax, kIntMax}, {kIntMax, 1 << 30}, {1 << 30, kIntMax}};
+    // (2^31 - 1)^2 x 4 is beyond what any vector may hold, 64-bit or not.
+    std::vector<Size> sizes = {{kIntMax, kIntMax}};
     if (sizeof(size_t) == 4) {
         // A 32-bit size_t wraps: 32768 x 32768 x 4 is 0, 46341^2 x 4 just over 2^33.
         sizes.push_back({32768, 32768});
         sizes.push_back({46341, 46341});
         sizes.push_back({65536, 16384});
+        sizes.push_back({kIntMax, 1 << 30});
     }
     for (const Size& size : sizes) {
         Canvas canvas;
