@@ -163,6 +163,7 @@ TEST_P(FaultMatrixTest, LoadsPlaysTheSessionAndSaysExactlyWhatIsMissing) {
     if (Has(row, kMatrixHookRefused)) sim::FailHook(kSymbols.updateMatrices);
     if (Has(row, kTouchHookRefused)) sim::FailHook(kSymbols.touchEvent);
     sim::SetTextureFailure(row.textures);
+    sim::SetScreenSize(320, 180);  // small textures: a failing row builds fourteen times
     std::vector<uint32_t> worn;
     for (int slot : kItemTextureSlot) worn.push_back(sim::TextureKey(slot));
     Load();
