@@ -120,7 +120,10 @@ bool LinkSkeletonParents(const int32_t* ids, int count) {
 
 namespace {
 
-void SetBodyAxes() {
+// False when the forward direction overflows (a component beyond about 1.8e19
+// makes its length infinite): the axes would come out zero or NaN, and the spine
+// bends would scale the bones instead of turning them.
+bool SetBodyAxes() {
     const float* root = skeletonMap.world[0].pos;
     const float placement[3] = {playerPlacement.posX, playerPlacement.posY, playerPlacement.posZ};
     float fx = 0.0f;
@@ -129,6 +132,7 @@ void SetBodyAxes() {
         const float x = playerPlacement.forwardX;
         const float y = playerPlacement.forwardY;
         const float length = std::sqrt(x * x + y * y);
+        if (std::isinf(length)) return false;
         if (length > 0.000001f) {
             fx = x / length;
             fy = y / length;
@@ -143,6 +147,7 @@ void SetBodyAxes() {
     skeletonMap.right[0] = fy;  // forward x up
     skeletonMap.right[1] = -fx;
     skeletonMap.right[2] = 0.0f;
+    return true;
 }
 
 // Fills three consecutive slots from three IDs; false when one is missing.
@@ -187,7 +192,7 @@ bool RecognizeSkeleton(const RpHAnimHierarchy* hierarchy) {
     for (int i = 0; i < count; ++i) ids[i] = game::HierarchyBoneId(hierarchy, i);
 
     if (!LinkSkeletonParents(ids, count)) return Fail(kSkeletonBadOrder);
-    SetBodyAxes();
+    if (!SetBodyAxes()) return Fail(kSkeletonBadAxes);
 
     int32_t* slot = map.boneIndex;
     for (int s = 0; s < kBoneSlotCount; ++s) slot[s] = -1;

@@ -70,6 +70,7 @@ enum SkeletonError : int32_t {
     kSkeletonNoNeck = 5,         // ID 5 missing
     kSkeletonNoArms = 6,         // ID 22 or ID 32 missing
     kSkeletonIncompleteArm = 7,  // one of IDs 22..24, 32..34 missing
+    kSkeletonBadAxes = 8,        // the player's forward direction overflows: no body axes
 };
 
 bool RecognizeSkeleton(const RpHAnimHierarchy* hierarchy);

@@ -9,17 +9,50 @@
 #include "overlay/WheelTextures.h"
 #include "platform/Clock.h"
 #include "platform/Game.h"
+#include "platform/Messages.h"
 
-OverlayFrameState overlayFrame = {0, 0.0f};
+OverlayFrameState overlayFrame = {0, 0.0f, false, 0, 0};
 
 float StepFade(float fade, float target, float frameSeconds) {
-    const float step = std::min(frameSeconds, kMaxFrameStep) / kFadeSeconds;
+    // A clock that went back counts as no time: a negative step would carry the
+    // fade away from its target without bound.
+    const float step = std::clamp(frameSeconds, 0.0f, kMaxFrameStep) / kFadeSeconds;
     if (fade < target) return std::min(fade + step, target);
     if (fade > target) return std::max(fade - step, target);
     return fade;
 }
 
+ScreenRefusal RefusalOf(int width, int height) {
+    if (width < kMinScreenSide || height < kMinScreenSide || width > kMaxScreenSide ||
+        height > kMaxScreenSide) {
+        return ScreenRefusal::OutOfRange;
+    }
+    if (!WheelTexturesFit(ComputeOverlayLayout(width, height))) {
+        return ScreenRefusal::TextureTooLarge;
+    }
+    return ScreenRefusal::None;
+}
+
 namespace {
+
+// One line per refused size: the first frame on it says why, later ones are quiet.
+void NoteRefusedScreen(const game::ScreenSize& screen, ScreenRefusal refusal) {
+    OverlayFrameState& frame = overlayFrame;
+    if (frame.screenRefused && frame.refusedWidth == screen.width &&
+        frame.refusedHeight == screen.height) {
+        return;
+    }
+    frame.screenRefused = true;
+    frame.refusedWidth = screen.width;
+    frame.refusedHeight = screen.height;
+    if (refusal == ScreenRefusal::OutOfRange) {
+        LogScreenOutOfRange(screen.width, screen.height, kMinScreenSide, kMaxScreenSide);
+    } else {
+        const OverlayLayout layout = ComputeOverlayLayout(screen.width, screen.height);
+        LogWheelTextureTooLarge(screen.width, screen.height,
+                                LargestTextureSide(WheelTextureSizesFor(layout)), kMaxTextureSide);
+    }
+}
 
 // One HUD frame of the overlay; true when it drew the wheel.
 bool DrawOverlayFrame() {
@@ -34,15 +67,21 @@ bool DrawOverlayFrame() {
 
     if (wheelInput.isOpen.load()) game::HoldCamera();
 
+    // Not drawn, no geometry, nothing allocated on a size the wheel cannot take.
     const game::ScreenSize screen = game::ReadScreenSize();
-    if (screen.width < kMinScreenSide || screen.height < kMinScreenSide) return false;
+    const ScreenRefusal refusal = RefusalOf(screen.width, screen.height);
+    if (refusal != ScreenRefusal::None) {
+        NoteRefusedScreen(screen, refusal);
+        return false;
+    }
+    overlayFrame.screenRefused = false;
     const OverlayLayout layout = ComputeOverlayLayout(screen.width, screen.height);
 
     const float w = static_cast<float>(screen.width);
     const float h = static_cast<float>(screen.height);
-    if (WheelTexturesNeedRebuild(w, h) &&
-        !BuildWheelTextures(screen.width, screen.height, layout)) {
-        return false;  // logged by the build; tried again next frame
+    if (WheelTexturesNeedRebuild(w, h)) {
+        if (!WheelBuildDue(w, h, now)) return false;  // a failed build waits a second
+        if (!BuildWheelTextures(screen.width, screen.height, layout)) return false;  // logged
     }
 
     PublishWheelGeometry(layout.centreX, layout.centreY, layout.outerRadius, layout.innerRadius);

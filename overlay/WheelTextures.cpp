@@ -6,8 +6,10 @@
 #include "overlay/WheelTextures.h"
 
 #include <cmath>
+#include <new>
 
 #include "anim/Dressing.h"
+#include "platform/Clock.h"
 #include "platform/Game.h"
 #include "platform/Messages.h"
 #include "raster/Canvas.h"
@@ -24,7 +26,7 @@ constexpr CanvasColor kHoverColour{255, 255, 255, 0.28f};
 constexpr CanvasColor kStateColour{55, 145, 230, 0.52f};
 
 constexpr int32_t kMinTextureSide = 16;
-constexpr int32_t kMaxTextureSide = 1 << 30;
+constexpr int32_t kLargestPowerOfTwo = 1 << 30;  // doubling stops here, whatever the bound
 
 constexpr const char* kIdleLabel = "INFO";
 
@@ -47,7 +49,7 @@ void ForEachTexture(Fn&& fn) {
 
 int32_t TextureSideFor(int32_t bound) {
     int32_t side = kMinTextureSide;
-    while (side < bound && side < kMaxTextureSide) side *= 2;
+    while (side < bound && side < kLargestPowerOfTwo) side *= 2;
     return side;
 }
 
@@ -62,18 +64,50 @@ WheelTextureSizes WheelTextureSizesFor(const OverlayLayout& layout) {
     return sizes;
 }
 
-bool WheelTexturesNeedRebuild(float w, float h) {
+int32_t LargestTextureSide(const WheelTextureSizes& sizes) {
+    int32_t side = sizes.ringSize;  // every wedge is half the ring
+    if (sizes.iconTextureSize > side) side = sizes.iconTextureSize;
+    if (sizes.labelWidth > side) side = sizes.labelWidth;
+    if (sizes.labelHeight > side) side = sizes.labelHeight;
+    return side;
+}
+
+bool WheelTexturesFit(const OverlayLayout& layout) {
+    return LargestTextureSide(WheelTextureSizesFor(layout)) <= kMaxTextureSide;
+}
+
+namespace {
+
+bool SizeMoved(float w, float h) {
     const WheelTextures& t = wheelTextures;
-    return !t.built || std::fabs(w - t.builtWidth) > 0.5f || std::fabs(h - t.builtHeight) > 0.5f;
+    return std::fabs(w - t.builtWidth) > 0.5f || std::fabs(h - t.builtHeight) > 0.5f;
+}
+
+}  // namespace
+
+bool WheelTexturesNeedRebuild(float w, float h) {
+    return !wheelTextures.built || SizeMoved(w, h);
+}
+
+bool WheelBuildDue(float w, float h, int64_t nowMs) {
+    const WheelTextures& t = wheelTextures;
+    if (!WheelTexturesNeedRebuild(w, h)) return false;
+    if (!t.buildFailed || SizeMoved(w, h)) return true;
+    // A game that keeps refusing textures must not pay for a whole build every frame.
+    const int64_t since = nowMs - t.failedAtMs;
+    return since < 0 || since >= kBuildRetryMs;
 }
 
 // [SECTION] Build and release
 
-bool BuildWheelTextures(int width, int height, const OverlayLayout& layout) {
+namespace {
+
+// Rasterises all 37 textures into wheelTextures, one canvas for the pass.
+// Throws std::bad_alloc when memory runs out; what was made by then stays for
+// ReleaseWheelTextures.
+void RenderWheelTextures(const OverlayLayout& layout) {
     WheelTextures& t = wheelTextures;
     const float lineWidth = layout.separatorWidth;  // max(0.0066 H, 2)
-    ReleaseWheelTextures();
-
     const WheelTextureSizes sizes = WheelTextureSizesFor(layout);
     t.ringSize = sizes.ringSize;
     Canvas canvas;  // one buffer serves every texture of the pass
@@ -112,14 +146,28 @@ bool BuildWheelTextures(int width, int height, const OverlayLayout& layout) {
         canvas.RenderLabel(t.labelWidth, t.labelHeight, text, layout.labelFontSize);
         t.labels[i] = canvas.ToTexture();
     }
+}  // the canvas and its buffer go here
 
+}  // namespace
+
+bool BuildWheelTextures(int width, int height, const OverlayLayout& layout) {
+    WheelTextures& t = wheelTextures;
+    ReleaseWheelTextures();
+    bool complete = true;
+    try {
+        RenderWheelTextures(layout);
+    } catch (const std::bad_alloc&) {
+        complete = false;  // no allocation failure leaves the HUD handler
+    }
     t.builtWidth = static_cast<float>(width);
     t.builtHeight = static_cast<float>(height);
-    bool complete = true;
     ForEachTexture([&complete](RwTexture*& texture) { complete = complete && texture != nullptr; });
     t.built = complete;
+    t.buildFailed = !complete;
+    // Taken after the build: a slow failing build still leaves the game a second.
+    if (!complete) t.failedAtMs = platform::SteadyClockMs();
     if (!complete) LogMessage(Message::TextureBuildFailed);
-    return complete;  // the canvas and its buffer go here
+    return complete;
 }
 
 void ReleaseWheelTextures() {
@@ -132,5 +180,6 @@ void ReleaseWheelTextures() {
 
 void OnShutdownRw() {
     ReleaseWheelTextures();
+    wheelTextures.buildFailed = false;  // a new renderer may take them: try at once
     ForgetPlayerSkeleton();
 }

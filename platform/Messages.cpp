@@ -24,3 +24,13 @@ void LogAnimationStarted(int32_t item, int32_t nodeCount, float scale) {
 void LogSkeletonNotRecognised(int32_t code, const void* hierarchy) {
     logger->Info(MessageTextOf(Message::SkeletonNotRecognised), static_cast<int>(code), hierarchy);
 }
+
+void LogScreenOutOfRange(int32_t width, int32_t height, int32_t minSide, int32_t maxSide) {
+    logger->Info(MessageTextOf(Message::ScreenOutOfRange), static_cast<int>(width),
+                 static_cast<int>(height), static_cast<int>(minSide), static_cast<int>(maxSide));
+}
+
+void LogWheelTextureTooLarge(int32_t width, int32_t height, int32_t side, int32_t maxSide) {
+    logger->Info(MessageTextOf(Message::WheelTextureTooLarge), static_cast<int>(width),
+                 static_cast<int>(height), static_cast<int>(side), static_cast<int>(maxSide));
+}

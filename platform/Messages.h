@@ -25,6 +25,8 @@ enum class Message : int32_t {
     AnimationStarted,       // %d item, %d nodes, %.2f scale
     SkeletonNotRecognised,  // %d failure code, %p skeleton: the toggle is immediate
     TextureBuildFailed,     // a wheel texture could not be made; tried again later
+    ScreenOutOfRange,       // %dx%d screen, %d..%d the sides drawn on: the wheel is not drawn
+    WheelTextureTooLarge,   // %dx%d screen, %d side it needs, %d the limit: not drawn
 };
 
 struct MessageText {
@@ -48,6 +50,8 @@ inline constexpr MessageText kMessages[] = {
     {Message::AnimationStarted,       "[Vestaro] animasi item %d mulai (node=%d skala=%.2f)"},
     {Message::SkeletonNotRecognised,  "[Vestaro] skeleton tidak dikenali (kode %d, hier=%p) -> toggle langsung tanpa animasi"},
     {Message::TextureBuildFailed,     "[Vestaro] gagal membuat sebagian tekstur"},
+    {Message::ScreenOutOfRange,       "[Vestaro] ukuran layar %dx%d di luar %d..%d piksel -> roda tidak digambar"},
+    {Message::WheelTextureTooLarge,   "[Vestaro] layar %dx%d butuh tekstur %d piksel, batas %d -> roda tidak digambar"},
 };
 // clang-format on
 
@@ -71,3 +75,5 @@ void LogEventSymbolMissing(const char* event, const char* symbol);
 void LogEventHookFailed(const char* event);
 void LogAnimationStarted(int32_t item, int32_t nodeCount, float scale);
 void LogSkeletonNotRecognised(int32_t code, const void* hierarchy);
+void LogScreenOutOfRange(int32_t width, int32_t height, int32_t minSide, int32_t maxSide);
+void LogWheelTextureTooLarge(int32_t width, int32_t height, int32_t side, int32_t maxSide);

@@ -6,15 +6,26 @@
 // [SECTION] Texture
 #include "raster/Canvas.h"
 
+#include <new>
+
 #include "platform/Game.h"
 #include "raster/Pixel.h"
 
 // [SECTION] Buffer
 
 void Canvas::Reset(int32_t newWidth, int32_t newHeight) {
-    width = newWidth > 0 ? newWidth : 0;
-    height = newHeight > 0 ? newHeight : 0;
-    pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4u, 0);
+    const int32_t w = newWidth > 0 ? newWidth : 0;
+    const int32_t h = newHeight > 0 ? newHeight : 0;
+    // In 64 bits: a 32-bit size_t wraps (32768 x 32768 x 4 is 0), and Blend trusts
+    // width and height to describe the buffer.
+    const uint64_t bytes = static_cast<uint64_t>(w) * static_cast<uint64_t>(h) * 4u;
+    // Empty until the buffer exists, so a failed allocation leaves nothing to draw into.
+    width = 0;
+    height = 0;
+    if (bytes > static_cast<uint64_t>(pixels.max_size())) throw std::bad_alloc();
+    pixels.assign(static_cast<size_t>(bytes), 0);
+    width = w;
+    height = h;
 }
 
 // [SECTION] Blending and erasing

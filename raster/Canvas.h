@@ -48,6 +48,8 @@ struct Canvas {
 
     // [SECTION] Canvas
     // Resize to width x height and clear to transparent black (capacity kept).
+    // Throws std::bad_alloc when the buffer cannot be had (the canvas is then
+    // 0 x 0); the texture build catches it as a failed build.
     void Reset(int32_t newWidth, int32_t newHeight);
     // Source-over of `colour` onto pixel (x, y), its opacity scaled by `coverage`.
     // Pixels outside the canvas and weights <= 0 are ignored.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every test suite: formatting, then build and test on the host, with
 # AddressSanitizer + UndefinedBehaviorSanitizer, with ThreadSanitizer, with
-# clang (the NDK's compiler), and for 64-bit and 32-bit ARM under qemu-user.
+# clang (the NDK's compiler), each fuzz target for a short fixed number of
+# inputs, and for 64-bit and 32-bit ARM under qemu-user.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --cross
@@ -9,7 +10,7 @@ scripts/setup.sh --cross
 echo "== clang-format"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
-for preset in host asan tsan clang arm64 armv7; do
+for preset in host asan tsan clang fuzz arm64 armv7; do
   echo "== $preset"
   cmake --workflow --preset "$preset"
 done

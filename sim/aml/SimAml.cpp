@@ -7,13 +7,17 @@
 
 #include "sim/Loader.h"
 
+// The loader object as its callers name it: each operation takes it first, and
+// its type is part of the operation's function type.
+struct AmlInterface {
+    void** operations;
+};
+
 namespace {
 
 constexpr int kOperationCount = 64;
 
-struct LoaderObject {
-    void** operations;
-};
+using LoaderObject = AmlInterface;
 
 void* LibraryHandle(LoaderObject*, const char* name) {
     // The game is already in the process: give its handle without loading anything.

@@ -21,6 +21,9 @@ alignas(16) __attribute__((visibility("default"))) uint8_t RsGlobal[64] = {};
 }
 
 namespace sim {
+namespace {
+constexpr int kMaxPictureSide = 16384;
+}  // namespace
 
 World& TheWorld() {
     static World* world = new World();  // lives as long as the process
@@ -93,16 +96,17 @@ SIM_EXPORT CPed* SimFindPlayerPed(int) __asm__("_Z13FindPlayerPedi");
 SIM_EXPORT void SimSetTextureAndModel(void*, uint32_t, uint32_t,
                                       int) __asm__("_ZN15CPedClothesDesc18SetTextureAndModelEjji");
 SIM_EXPORT void SimRebuildPlayer(CPed*, bool) __asm__("_ZN8CClothes13RebuildPlayerEP10CPlayerPedb");
-SIM_EXPORT void* SimGetPad(int) __asm__("_ZN4CPad6GetPadEi");
+SIM_EXPORT CPad* SimGetPad(int) __asm__("_ZN4CPad6GetPadEi");
 SIM_EXPORT bool SimCalcScreenCoors(const float*, float*, float*,
                                    float*) __asm__("_Z15CalcScreenCoorsRK7CVectorPS_PfS3_");
-SIM_EXPORT RpHAnimHierarchy* SimGetAnimHierarchy(void*) __asm__(
+SIM_EXPORT RpHAnimHierarchy* SimGetAnimHierarchy(RpClump*) __asm__(
     "_Z29GetAnimHierarchyFromSkinClumpP7RpClump");
 
 namespace {
 
 void OwnTouchEvent(int kind, int index, int x, int y) {
     sim::World& world = TheWorld();
+    world.touchesSeenCount.fetch_add(1);
     std::lock_guard<std::mutex> guard(world.recordMutex);
     if (world.recording.load()) world.touches.push_back({kind, index, x, y});
 }
@@ -140,6 +144,7 @@ void SimTouchEvent(int kind, int index, int x, int y) {
     sim::Route<void (*)(int, int, int, int)>(sim::kSlotTouch)(kind, index, x, y);
 }
 int SimUpdateMatrices(RpHAnimHierarchy* hierarchy) {
+    TheWorld().skeletonUpdates.fetch_add(1);
     return sim::Route<int (*)(RpHAnimHierarchy*)>(sim::kSlotUpdateMatrices)(hierarchy);
 }
 void SimGameProcess() {
@@ -173,6 +178,7 @@ void SimSetTextureAndModel(void* desc, uint32_t textureKey, uint32_t modelKey, i
             world.clothesCalls.push_back({sim::ClothesCall::SetTextureAndModel, desc, textureKey,
                                           modelKey, slot, false, sim::CurrentTick()});
     }
+    if (slot >= 0 && slot < 18) world.slotChanges[slot].fetch_add(1);
     // The game's own slot mapping: texture slot -> model slot.
     static constexpr int kModelSlot[18] = {0,  1,  3,  4,  -1, -1, -1, -1, -1,
                                            -1, -1, -1, -1, 5,  6,  7,  8,  9};
@@ -194,17 +200,18 @@ void SimRebuildPlayer(CPed* ped, bool flag) {
     if (world.rebuildSwapsSkeleton) world.activePlayerSkeleton ^= 1;
 }
 
-void* SimGetPad(int number) {
+CPad* SimGetPad(int number) {
     sim::World& world = TheWorld();
-    return number == 0 && world.padAvailable ? world.pad : nullptr;
+    return number == 0 && world.padAvailable ? reinterpret_cast<CPad*>(world.pad) : nullptr;
 }
 
 bool SimCalcScreenCoors(const float*, float*, float*, float*) {
     return false;
 }
 
-RpHAnimHierarchy* SimGetAnimHierarchy(void* clump) {
+RpHAnimHierarchy* SimGetAnimHierarchy(RpClump* clumpRecord) {
     sim::World& world = TheWorld();
+    const void* clump = clumpRecord;
     if (clump == world.clump) {
         return reinterpret_cast<RpHAnimHierarchy*>(
             world.playerSkeletons[world.activePlayerSkeleton].hierarchy);
@@ -285,6 +292,17 @@ bool SymbolHidden(const char* mangledName) {
     return TheWorld().hiddenSymbols.count(mangledName) != 0;
 }
 
+HookRoutes CurrentHookRoutes() {
+    static_assert(kHookRouteCount == kSlotCount);
+    HookRoutes routes{};
+    for (int i = 0; i < kSlotCount; ++i) routes.routes[i] = slots[i].current.load();
+    return routes;
+}
+
+void RestoreHookRoutes(const HookRoutes& routes) {
+    for (int i = 0; i < kSlotCount; ++i) slots[i].current.store(routes.routes[i]);
+}
+
 namespace {
 
 // A touch or a skeleton update that arrives the moment the hook goes live, while
@@ -317,6 +335,16 @@ bool InstallHook(void* target, void* replacement, void** trampoline) {
 void ResetWorld() {
     World& world = TheWorld();
     InitSlots();
+    world.loaderAvailable = true;
+    world.hiddenSymbols.clear();
+    world.failingHooks.clear();
+    world.trampolineLosingHooks.clear();
+    world.callsDuringHookInstall = false;
+    ResetWorldKeepingHooks();
+}
+
+void ResetWorldKeepingHooks() {
+    World& world = TheWorld();
     std::memset(world.ped, 0, sizeof world.ped);
     std::memset(world.playerData, 0, sizeof world.playerData);
     std::memset(world.pad, 0, sizeof world.pad);
@@ -332,12 +360,8 @@ void ResetWorld() {
     world.padAvailable = true;
     world.rebuildSwapsSkeleton = true;
     world.updateMatricesResult = 1;
-    world.loaderAvailable = true;
-    world.hiddenSymbols.clear();
-    world.failingHooks.clear();
-    world.trampolineLosingHooks.clear();
-    world.callsDuringHookInstall = false;
     world.textureFailure = TextureFailure::None;
+    world.textureFailureMask = ~0ull;
     world.imageStridePadding = 12;
     world.pictures = true;
     world.recording.store(true);
@@ -364,14 +388,35 @@ void ResetWorld() {
     ClearRecords();
     world.ticks.store(0);
     world.hudFrames.store(0);
+    world.touchesSeenCount.store(0);
+    for (std::atomic<int64_t>& changes : world.slotChanges) changes.store(0);
 }
+
+namespace {
+
+// A framebuffer of the screen's size while pictures are drawn; none otherwise,
+// and none for sizes no picture can have (values of a corrupt screen record).
+void SizeFramebuffer() {
+    World& world = TheWorld();
+    const int width = ScreenWidth();
+    const int height = ScreenHeight();
+    const bool drawable = world.pictures && width > 0 && height > 0 && width <= kMaxPictureSide &&
+                          height <= kMaxPictureSide;
+    const size_t bytes =
+        drawable ? static_cast<size_t>(width) * static_cast<size_t>(height) * 4 : 0;
+    if (bytes == 0) {
+        std::vector<uint8_t>().swap(world.framebuffer);
+    } else {
+        world.framebuffer.assign(bytes, 0);
+    }
+}
+
+}  // namespace
 
 void SetScreenSize(int width, int height) {
     Put<int32_t>(RsGlobal, kRsGlobalWidth, width);
     Put<int32_t>(RsGlobal, kRsGlobalHeight, height);
-    TheWorld().framebuffer.assign(static_cast<size_t>(width > 0 ? width : 0) *
-                                      static_cast<size_t>(height > 0 ? height : 0) * 4,
-                                  0);
+    SizeFramebuffer();
 }
 int ScreenWidth() {
     return Get<int32_t>(RsGlobal, kRsGlobalWidth);
@@ -445,6 +490,10 @@ void SetRebuildSwapsSkeleton(bool on) {
 void SetUpdateMatricesResult(int result) {
     TheWorld().updateMatricesResult = result;
 }
+void SetPedForward(float x, float y) {
+    std::memcpy(TheWorld().pedMatrix + 16, &x, 4);
+    std::memcpy(TheWorld().pedMatrix + 20, &y, 4);
+}
 void HideSymbol(const std::string& mangledName) {
     TheWorld().hiddenSymbols.insert(mangledName);
 }
@@ -459,6 +508,9 @@ void SetCallsDuringHookInstall(bool on) {
 }
 void SetTextureFailure(TextureFailure failure) {
     TheWorld().textureFailure = failure;
+}
+void SetTextureFailureMask(uint64_t mask) {
+    TheWorld().textureFailureMask = mask;
 }
 void SetImageStridePadding(int bytes) {
     TheWorld().imageStridePadding = bytes;
@@ -481,6 +533,7 @@ void RenderScene() {
 }
 void SetPictures(bool on) {
     TheWorld().pictures = on;
+    SizeFramebuffer();
 }
 void DrawHud() {
     TheWorld().hudFrames.fetch_add(1);
@@ -543,6 +596,15 @@ int64_t TicksDone() {
 }
 int64_t HudFrames() {
     return TheWorld().hudFrames.load();
+}
+int64_t SkeletonUpdates() {
+    return TheWorld().skeletonUpdates.load();
+}
+int64_t TouchesSeenCount() {
+    return TheWorld().touchesSeenCount.load();
+}
+int64_t SlotChanges(int slot) {
+    return slot >= 0 && slot < 18 ? TheWorld().slotChanges[slot].load() : 0;
 }
 Placement PlayerPlacementInWorld() {
     return TheWorld().playerSkeletons[0].placement;

@@ -77,7 +77,13 @@ void ResetRenderWare(World& world) {
     world.liveRasters.clear();
     world.texturesCreated = 0;
     world.textureErrors = 0;
+    world.textureAttempts = 0;
+    world.currentAttemptFails = false;
     currentSprite = nullptr;
+}
+
+bool Failing(const World& world, TextureFailure stage) {
+    return world.textureFailure == stage && world.currentAttemptFails;
 }
 
 int LiveTextures() {
@@ -142,11 +148,14 @@ SIM_EXPORT RwTexture* SimRwTextureCreate(RwRaster*) __asm__("_Z15RwTextureCreate
 SIM_EXPORT int SimRwRasterDestroy(RwRaster*) __asm__("_Z15RwRasterDestroyP8RwRaster");
 SIM_EXPORT int SimRwTextureDestroy(RwTexture*) __asm__("_Z16RwTextureDestroyP9RwTexture");
 SIM_EXPORT void SimSpriteDraw(CSprite2d*, float, float, float, float,
-                              const CRGBA*) __asm__("_ZN9CSprite2d4DrawEffffRK5CRGBA");
+                              const CRGBA&) __asm__("_ZN9CSprite2d4DrawEffffRK5CRGBA");
 
 RwImage* SimRwImageCreate(int width, int height, int depth) {
     sim::World& world = TheWorld();
-    if (world.textureFailure == sim::TextureFailure::Image || width <= 0 || height <= 0) {
+    world.currentAttemptFails =
+        ((world.textureFailureMask >> (world.textureAttempts % 64)) & 1u) != 0;
+    ++world.textureAttempts;
+    if (sim::Failing(world, sim::TextureFailure::Image) || width <= 0 || height <= 0) {
         return nullptr;
     }
     auto* image = static_cast<uint8_t*>(std::calloc(1, sim::kImageSize));
@@ -159,7 +168,7 @@ RwImage* SimRwImageCreate(int width, int height, int depth) {
 
 RwImage* SimRwImageAllocatePixels(RwImage* image) {
     sim::World& world = TheWorld();
-    if (world.textureFailure == sim::TextureFailure::Pixels) return image;
+    if (sim::Failing(world, sim::TextureFailure::Pixels)) return image;
     const int width = sim::Get<int32_t>(image, sim::kImageWidth);
     const int height = sim::Get<int32_t>(image, sim::kImageHeight);
     // Rows deliberately padded: the stride is not width x 4.
@@ -183,7 +192,7 @@ int SimRwImageDestroy(RwImage* image) {
 
 RwRaster* SimRwRasterCreate(int width, int height, int depth, int flags) {
     sim::World& world = TheWorld();
-    if (world.textureFailure == sim::TextureFailure::Raster || width <= 0 || height <= 0 ||
+    if (sim::Failing(world, sim::TextureFailure::Raster) || width <= 0 || height <= 0 ||
         depth != 32 || flags != 0x504) {
         return nullptr;
     }
@@ -224,7 +233,7 @@ int SimRwRasterDestroy(RwRaster* raster) {
 
 RwTexture* SimRwTextureCreate(RwRaster* raster) {
     sim::World& world = TheWorld();
-    if (world.textureFailure == sim::TextureFailure::Texture || raster == nullptr) return nullptr;
+    if (sim::Failing(world, sim::TextureFailure::Texture) || raster == nullptr) return nullptr;
     auto* texture = static_cast<uint8_t*>(std::calloc(1, sim::kTextureSize));
     sim::Put<void*>(texture, sim::kTextureRaster, raster);
     world.liveRasters.erase(raster);  // owned by the texture from now on
@@ -253,8 +262,9 @@ int SimRwTextureDestroy(RwTexture* texture) {
 }
 
 void SimSpriteDraw(CSprite2d* sprite, float left, float top, float width, float height,
-                   const CRGBA* colour) {
+                   const CRGBA& colourRecord) {
     sim::NoteCall(sim::Call::SpriteDraw);
+    const CRGBA* colour = &colourRecord;
     sim::World& world = TheWorld();
     sim::currentSprite = sprite;
     const RwTexture* texture = sprite->texture;

@@ -98,6 +98,8 @@ void BuildSkeleton(SimSkeleton& skeleton, const Placement& placement) {
         Put<uint32_t>(record, 44, 0x5a5a0000u + static_cast<uint32_t>(i));
         Put<uint32_t>(record, 60, 0x3c3c0000u + static_cast<uint32_t>(i));
     }
+    skeleton.edits.clear();
+    skeleton.gameMatrices.assign(kMatrixSize * rest.size(), 0);
     std::memset(skeleton.hierarchy, 0, sizeof skeleton.hierarchy);
     Put<int32_t>(skeleton.hierarchy, kHierarchyNodeCount, skeleton.nodeCount);
     Put<void*>(skeleton.hierarchy, kHierarchyMatrices, skeleton.matrices);
@@ -172,6 +174,39 @@ void UpdateSkeletonMatrices(SimSkeleton& skeleton) {
         rows[3][2] += skeleton.placement.z;
         uint8_t* record = skeleton.matrices + static_cast<size_t>(i) * kMatrixSize;
         for (int r = 0; r < 4; ++r) std::memcpy(record + 16 * r, rows[r], 12);
+    }
+    for (const SkeletonValue& edit : skeleton.edits) {
+        if (edit.node < 0 || edit.node >= skeleton.nodeCount || edit.value < 0 || edit.value > 11) {
+            continue;
+        }
+        uint8_t* record = skeleton.matrices + static_cast<size_t>(edit.node) * kMatrixSize;
+        std::memcpy(record + 16 * (edit.value / 3) + 4 * (edit.value % 3), &edit.number, 4);
+    }
+    std::memcpy(skeleton.gameMatrices.data(), skeleton.matrices, skeleton.gameMatrices.size());
+}
+
+const uint8_t* GameMatrixRecord(const RpHAnimHierarchy* hierarchy, int node) {
+    return SkeletonOfHierarchy(hierarchy)->gameMatrices.data() +
+           static_cast<size_t>(node) * kMatrixSize;
+}
+
+void SetPlayerSkeletonVariant(const SkeletonVariant& variant) {
+    for (SimSkeleton& skeleton : TheWorld().playerSkeletons) {
+        const int count = variant.nodeCount < 0 || variant.nodeCount > skeleton.nodeCount
+                              ? skeleton.nodeCount
+                              : variant.nodeCount;
+        Put<int32_t>(skeleton.hierarchy, kHierarchyNodeCount, count);
+        Put<void*>(skeleton.hierarchy, kHierarchyMatrices,
+                   variant.noMatrices ? nullptr : skeleton.matrices);
+        Put<void*>(skeleton.hierarchy, kHierarchyNodeInfo,
+                   variant.noNodeRecords ? nullptr : skeleton.nodeInfo.data());
+        for (const auto& [node, id] : variant.boneIds) {
+            if (node >= 0 && node < skeleton.nodeCount) {
+                Put<int32_t>(skeleton.nodeInfo.data() + node * kNodeInfoSize, 0, id);
+            }
+        }
+        skeleton.edits = variant.values;
+        UpdateSkeletonMatrices(skeleton);
     }
 }
 
@@ -324,6 +359,7 @@ void RenderWorldScene(World& world) {
     const int width = ScreenWidth(), height = ScreenHeight();
     std::vector<uint8_t>& fb = world.framebuffer;
     if (width <= 0 || height <= 0) return;
+    if (fb.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return;
     // Sky to street: a plain gradient with a horizon.
     for (int y = 0; y < height; ++y) {
         const float t = static_cast<float>(y) / static_cast<float>(height);

@@ -21,6 +21,10 @@ struct CRGBA {
 };
 struct RwImage;
 struct RwRaster;
+// Game records the stand-in hands out by pointer; the exported functions carry
+// the game's own parameter types, as the mod calls them.
+struct CPad;
+struct RpClump;
 
 namespace sim {
 
@@ -33,6 +37,8 @@ struct SimSkeleton {
     uint8_t* matrices = nullptr;
     int nodeCount = 0;
     Placement placement{};
+    std::vector<SkeletonValue> edits;   // written after the game's own update
+    std::vector<uint8_t> gameMatrices;  // what the game's update last wrote, as matrices
 };
 
 struct SimRaster {
@@ -64,6 +70,9 @@ struct World {
     std::set<std::string> trampolineLosingHooks;
     bool callsDuringHookInstall = false;
     TextureFailure textureFailure = TextureFailure::None;
+    uint64_t textureFailureMask = ~0ull;
+    int textureAttempts = 0;           // creations begun since the reset
+    bool currentAttemptFails = false;  // the creation under way is to fail
     int imageStridePadding = 12;
 
     // Records
@@ -75,6 +84,9 @@ struct World {
     std::vector<Call> callOrder;
     std::atomic<int64_t> ticks{0};
     std::atomic<int64_t> hudFrames{0};
+    std::atomic<int64_t> skeletonUpdates{0};
+    std::atomic<int64_t> touchesSeenCount{0};   // recorded or not
+    std::atomic<int64_t> slotChanges[18] = {};  // SetTextureAndModel calls per texture slot
 
     // RenderWare
     std::set<const void*> liveTextures;
@@ -100,5 +112,7 @@ void RenderWorldScene(World& world);
 
 // SimRenderWare.cpp
 void ResetRenderWare(World& world);
+// The creation under way fails at `stage` (the failure knob and its mask).
+bool Failing(const World& world, TextureFailure stage);
 
 }  // namespace sim

@@ -11,11 +11,14 @@ std::vector<sim::LogLine>& Lines() {
     return lines;
 }
 bool echo = false;
+bool kept = true;
+size_t written = 0;
 }  // namespace
 
 extern "C" int __android_log_write(int priority, const char* tag, const char* text) {
     std::lock_guard<std::mutex> guard(logMutex);
-    Lines().push_back({priority, tag ? tag : "", text ? text : ""});
+    ++written;
+    if (kept) Lines().push_back({priority, tag ? tag : "", text ? text : ""});
     if (echo) {
         std::printf("I/%s: %s\n", tag ? tag : "", text ? text : "");
         std::fflush(stdout);
@@ -30,9 +33,20 @@ std::vector<LogLine> LogLines() {
     return Lines();
 }
 
+size_t LogLineCount() {
+    std::lock_guard<std::mutex> guard(logMutex);
+    return written;
+}
+
 void ClearLog() {
     std::lock_guard<std::mutex> guard(logMutex);
     Lines().clear();
+    written = 0;
+}
+
+void SetLogKept(bool keep) {
+    std::lock_guard<std::mutex> guard(logMutex);
+    kept = keep;
 }
 
 void SetLogEcho(bool on) {

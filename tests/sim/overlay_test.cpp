@@ -165,7 +165,7 @@ TEST_F(OverlayTest, TheHudFrameHoldsTheCameraOnlyWhileTheWheelIsOpen) {
 
 // [SECTION] Texture builds
 
-TEST_F(OverlayTest, FailedBuildLogsEachFrameDrawsNothingAndRecoversByItself) {
+TEST_F(OverlayTest, FailedBuildIsTriedOnceASecondDrawsNothingAndRecoversByItself) {
     const sim::TextureFailure stages[] = {sim::TextureFailure::Image, sim::TextureFailure::Pixels,
                                           sim::TextureFailure::Raster,
                                           sim::TextureFailure::Texture};
@@ -177,21 +177,28 @@ TEST_F(OverlayTest, FailedBuildLogsEachFrameDrawsNothingAndRecoversByItself) {
         Load();
         sim::DoubleTapCentre();
         sim::Frames(4);
-        EXPECT_EQ(sim::CountLog(kBuildFailed), 4) << "once per frame";
+        EXPECT_EQ(sim::CountLog(kBuildFailed), 1) << "one attempt, one line";
         EXPECT_TRUE(sim::Draws().empty());
         EXPECT_EQ(sim::LiveTextures(), 0);
         ExpectNoTextureLeaks();
         sim::Tap(sim::SectorPoint(0));  // no geometry published: hits nothing
-        sim::Frames(120);
+        // 16 ms frames: the attempts come on the frames 1008 and 2016 ms after the first.
+        sim::Frames(59);
+        EXPECT_EQ(sim::CountLog(kBuildFailed), 1) << "63 frames, 992 ms: not yet";
+        sim::Frame();
+        EXPECT_EQ(sim::CountLog(kBuildFailed), 2) << "1008 ms after the first attempt";
+        sim::Frames(60);
         EXPECT_EQ(RebuildCalls(), 0);
-        EXPECT_EQ(sim::CountLog(kBuildFailed), 124);
+        EXPECT_EQ(sim::CountLog(kBuildFailed), 2);
 
         sim::SetTextureFailure(sim::TextureFailure::None);
+        sim::Frames(2);
+        EXPECT_TRUE(sim::DrawsOfLastFrame().empty()) << "still waiting out the second";
         sim::Frame();
         EXPECT_EQ(sim::DrawsOfLastFrame().size(), static_cast<size_t>(kIdleDraws));
         EXPECT_EQ(sim::LiveTextures(), kTextures);
         sim::Frames(3);
-        EXPECT_EQ(sim::CountLog(kBuildFailed), 124) << "no line once built";
+        EXPECT_EQ(sim::CountLog(kBuildFailed), 2) << "no line once built";
         EXPECT_EQ(sim::TexturesCreated(), kTextures) << "built once";
         EXPECT_EQ(sim::TextureErrors(), 0);
         ExpectNoTextureLeaks();
@@ -200,6 +207,31 @@ TEST_F(OverlayTest, FailedBuildLogsEachFrameDrawsNothingAndRecoversByItself) {
         EXPECT_EQ(RebuildCalls(), 1);
         mod.reset();
     }
+}
+
+TEST_F(OverlayTest, FailedBuildIsTriedAtOnceAfterASizeChangeOrAShutdown) {
+    sim::SetScreenSize(320, 180);
+    sim::SetTextureFailure(sim::TextureFailure::Raster);
+    Load();
+    sim::DoubleTapCentre();
+    const struct {
+        const char* what;
+        void (*change)();
+        int attempts;  // in all, after the change and one more frame
+    } steps[] = {
+        {"same size", [] {}, 1},
+        {"one pixel wider", [] { sim::SetScreenSize(321, 180); }, 2},
+        {"one pixel lower", [] { sim::SetScreenSize(321, 179); }, 3},
+        {"renderer shut down", [] { sim::ShutdownRenderWare(); }, 4},
+        {"same size again", [] {}, 4},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        sim::Frames(2);
+        EXPECT_EQ(sim::CountLog(kBuildFailed), step.attempts) << step.what;
+        EXPECT_TRUE(sim::Draws().empty()) << step.what;
+    }
+    ExpectNoTextureLeaks();
 }
 
 TEST_F(OverlayTest, AnyOnePixelSizeChangeRebuildsOnce) {

@@ -46,6 +46,10 @@ TEST_F(MessagesTest, EachWriterWritesItsRowWithItsValues) {
          MessageLine(Message::AnimationStarted, 4, 32, static_cast<double>(1.3449f))},
         {[](const void* h) { LogSkeletonNotRecognised(7, h); },
          MessageLine(Message::SkeletonNotRecognised, 7, static_cast<const void*>(&hierarchy))},
+        {[](const void*) { LogScreenOutOfRange(-1, 720, 100, 16384); },
+         MessageLine(Message::ScreenOutOfRange, -1, 720, 100, 16384)},
+        {[](const void*) { LogWheelTextureTooLarge(16384, 8815, 8192, 4096); },
+         MessageLine(Message::WheelTextureTooLarge, 16384, 8815, 8192, 4096)},
     };
     for (const auto& c : cases) {
         sim::ClearLog();
@@ -66,8 +70,8 @@ TEST(MessagesTable, TextsAreLocked) {
             if (*c == '\0') break;
         }
     }
-    EXPECT_EQ(sizeof kMessages / sizeof kMessages[0], 14u);
-    EXPECT_EQ(hash, 0x9a5a8fceu) << std::hex << hash;
+    EXPECT_EQ(sizeof kMessages / sizeof kMessages[0], 16u);
+    EXPECT_EQ(hash, 0x4d8c72e8u) << std::hex << hash;
 }
 
 }  // namespace

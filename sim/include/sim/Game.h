@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct CPed;
@@ -20,6 +21,9 @@ namespace sim {
 
 // [SECTION] World set-up
 void ResetWorld();  // fresh player, outfit, skeletons, screen 1280 x 720; hooks removed
+// The same fresh world, but the hooks and the load-time failures (loader, hidden
+// symbols, failing hooks) stay: a library that stays loaded plays on in it.
+void ResetWorldKeepingHooks();
 void SetScreenSize(int width, int height);
 int ScreenWidth();
 int ScreenHeight();
@@ -47,6 +51,8 @@ void* PlayerClothesDesc();
 void SetRebuildSwapsSkeleton(bool on);
 // What RpHAnimHierarchyUpdateMatrices returns.
 void SetUpdateMatricesResult(int result);
+// The x and y of the forward row of the player ped's matrix (any values).
+void SetPedForward(float x, float y);
 
 // [SECTION] Failure injection (set before the library loads, unless noted)
 void SetLoaderInterfaceAvailable(bool available);  // GetInterface("AMLInterface") gives null
@@ -59,7 +65,10 @@ void LoseTrampoline(const std::string& mangledName);
 void SetCallsDuringHookInstall(bool on);
 enum class TextureFailure { None, Image, Pixels, Raster, Texture };
 void SetTextureFailure(TextureFailure failure);  // any time: creation fails at that stage
-void SetImageStridePadding(int bytes);           // extra bytes per image row (default 12)
+// Which creations the failure stage applies to: attempt i (counted from the world's
+// reset, modulo 64) fails only when bit i is set. Every attempt by default.
+void SetTextureFailureMask(uint64_t mask);
+void SetImageStridePadding(int bytes);  // extra bytes per image row (default 12)
 
 // [SECTION] Driving: each goes through the game's exported entry point
 void Touch(int kind, int index, int x, int y);  // AND_TouchEvent
@@ -72,6 +81,15 @@ void ShutdownRenderWare();  // CGame::ShutdownRenderWare
 void Restart();             // CGame::ShutDownForRestart
 void ReInitialise();        // CGame::InitialiseWhenRestarting
 int UpdateMatrices(RpHAnimHierarchy* hierarchy);  // one call, returns the result
+
+// [SECTION] Hook routes: where each hookable game function leads right now. A
+// host that keeps several library instances loaded switches between them.
+inline constexpr int kHookRouteCount = 7;
+struct HookRoutes {
+    void* routes[kHookRouteCount];
+};
+HookRoutes CurrentHookRoutes();
+void RestoreHookRoutes(const HookRoutes& routes);
 
 // [SECTION] Records
 struct TouchRecord {
@@ -123,6 +141,11 @@ void ClearRecords();  // touches, clothes calls, draws, call order (not the log)
 void SetRecording(bool on);
 int64_t TicksDone();
 int64_t HudFrames();
+int64_t SkeletonUpdates();  // calls of RpHAnimHierarchyUpdateMatrices
+// Counters any thread may read while the game runs (records are off then): touch
+// events that reached the game's own handler, SetTextureAndModel calls per slot.
+int64_t TouchesSeenCount();
+int64_t SlotChanges(int textureSlot);
 int LiveTextures();
 std::vector<const RwTexture*> LiveTexturesInCreationOrder();  // oldest first
 int TexturesCreated();
@@ -162,5 +185,24 @@ struct Placement {
 Placement PlayerPlacementInWorld();
 // The rest pose from the fixture, in the ped's own space (x right, y forward, z up).
 const std::vector<BonePose>& RestPose();
+// What the game's own update last wrote into a node's 64-byte matrix record,
+// before any hook changed it.
+const uint8_t* GameMatrixRecord(const RpHAnimHierarchy* hierarchy, int node);
+
+// Odd player skeletons, as a corrupt or unusual model would give them; applied to
+// both player skeletons until the next reset.
+struct SkeletonValue {
+    int node;   // 0 .. node count - 1
+    int value;  // 0..11: right, up, at, pos, x y z each
+    float number;
+};
+struct SkeletonVariant {
+    int nodeCount = -1;          // the count the hierarchy reports, at most the real one; -1 real
+    bool noMatrices = false;     // the hierarchy's matrix array pointer is null
+    bool noNodeRecords = false;  // its node records pointer is null
+    std::vector<std::pair<int, int>> boneIds;  // node, bone ID
+    std::vector<SkeletonValue> values;         // written by the game's every update
+};
+void SetPlayerSkeletonVariant(const SkeletonVariant& variant);
 
 }  // namespace sim

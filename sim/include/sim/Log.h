@@ -1,6 +1,7 @@
 // The simulator's liblog.so: every line the library writes, in order.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ struct LogLine {
 };
 
 std::vector<LogLine> LogLines();
+size_t LogLineCount();  // every line written since the last ClearLog, kept or not
+// Whether lines are kept for LogLines (on by default); a long soak counts them only.
+void SetLogKept(bool keep);
 void ClearLog();
 // Echo each line to stdout as it is written (the driver turns this on).
 void SetLogEcho(bool echo);

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Long fuzz campaigns: builds the fuzz preset, then runs every fuzz target (or
+# the ones named) side by side at the lowest CPU priority until each has run
+# its number of inputs or its time is up.
+#
+#   scripts/fuzz-campaign.sh [--runs N] [--time SECONDS] [TARGET...]
+#
+#   --runs N        inputs per target (default 10000000)
+#   --time SECONDS  stop a target after this long even if its inputs are not done
+#   TARGET          game_event_fuzzer, skeleton_fuzzer, raster_fuzzer, mod_info_fuzzer
+#
+# Each target starts from its committed seeds (fuzz/corpus/TARGET) plus what
+# earlier campaigns kept (out/fuzz/corpus/TARGET, where new inputs go). A fault
+# stops that target and leaves the input in out/fuzz/artifacts/TARGET/; replay
+# it with build/fuzz/fuzz/TARGET FILE (VESTARO_FUZZ_TRACE=1 prints the game
+# events step by step). Logs go to out/fuzz/logs/TARGET.log; the summary at
+# the end gives the inputs each target ran and whether it ran clean.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=10000000
+time_limit=0
+targets=()
+while (($#)); do
+  case "$1" in
+    --runs) runs="$2"; shift 2 ;;
+    --time) time_limit="$2"; shift 2 ;;
+    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
+    *) targets+=("$1"); shift ;;
+  esac
+done
+((${#targets[@]})) || targets=(game_event_fuzzer skeleton_fuzzer raster_fuzzer mod_info_fuzzer)
+
+scripts/setup.sh
+cmake --preset fuzz >/dev/null
+nice -n 19 cmake --build --preset fuzz -j2
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+mkdir -p out/fuzz/logs out/fuzz/bin
+pids=()
+for t in "${targets[@]}"; do
+  mkdir -p "out/fuzz/corpus/$t" "out/fuzz/artifacts/$t"
+  # A copy, so the build tree can be rebuilt while a campaign runs.
+  cp "build/fuzz/fuzz/$t" "out/fuzz/bin/$t.$$"
+  nice -n 19 "out/fuzz/bin/$t.$$" -runs="$runs" -max_total_time="$time_limit" \
+    -print_final_stats=1 -timeout=60 -artifact_prefix="out/fuzz/artifacts/$t/" \
+    "out/fuzz/corpus/$t" "fuzz/corpus/$t" >"out/fuzz/logs/$t.log" 2>&1 &
+  pids+=($!)
+  echo "$t: pid $!, log out/fuzz/logs/$t.log"
+done
+
+status=0
+for i in "${!targets[@]}"; do
+  t="${targets[$i]}"
+  if wait "${pids[$i]}"; then result="clean"; else result="FAULT (see out/fuzz/artifacts/$t/)"; status=1; fi
+  rm -f "out/fuzz/bin/$t.$$"
+  executed=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "out/fuzz/logs/$t.log" | grep -o '[0-9]*$' || true)
+  seconds=$(grep -o 'Done [0-9]* runs in [0-9]* second' "out/fuzz/logs/$t.log" | grep -o 'in [0-9]*' | grep -o '[0-9]*' || true)
+  echo "$t: ${executed:-?} inputs in ${seconds:-?} s, $result"
+done
+exit $status
