@@ -5,10 +5,9 @@
 // change the canvas's size.
 //
 // Differential fuzzing: every operation is drawn by RenderWithCanvas, through
-// today's Canvas members. When the fast rasterisers land beside the plain
-// forms (raster/reference/), CompareWithReference draws the same operation with
-// the reference function and requires the same bytes; that function is the one
-// place to fill in.
+// the Canvas members the library uses (the fast rasterisers), and again by
+// RenderWithReference, through the plain forms of raster/reference/ on a copy
+// of the canvas as it was before; the bytes must be the same.
 //
 // [SECTION] Operations
 // [SECTION] Drawing and the differential check
@@ -20,6 +19,7 @@
 #include "FuzzInput.h"
 #include "raster/Canvas.h"
 #include "raster/WheelRaster.h"
+#include "raster/reference/Reference.h"
 
 namespace {
 
@@ -170,16 +170,50 @@ void RenderWithCanvas(const RasterOp& op, Canvas& canvas) {
     }
 }
 
-// The fast and the plain rasterisers must give the same bytes. Today there is
-// one form only. With the plain forms in raster/reference/, this becomes:
-//   Canvas reference = before;                 // the canvas as it was before `op`
-//   RenderWithReference(op, reference);        // the same switch, reference functions
-//   FUZZ_CHECK(reference.width == canvas.width && reference.height == canvas.height, ...);
-//   FUZZ_CHECK(reference.pixels == canvas.pixels, "operation %d", static_cast<int>(op.kind));
+// Draws `op` into `canvas` with the plain reference forms.
+void RenderWithReference(const RasterOp& op, Canvas& canvas) {
+    switch (op.kind) {
+        case OpKind::Fill:
+            reference::FillPolygon(canvas, op.path, op.colour, 0);
+            break;
+        case OpKind::Cut:
+            reference::FillPolygon(canvas, op.path, op.colour, kFillCut);
+            break;
+        case OpKind::Stroke:
+            reference::StrokePolyline(canvas, op.path, op.strokeFlags, op.colour, op.strokeWidth);
+            break;
+        case OpKind::Icon:
+            reference::RenderIcon(canvas, op.side, op.iconSize, op.item, op.variant);
+            break;
+        case OpKind::Label:
+            reference::RenderLabel(canvas, op.labelWidth, op.labelHeight, op.text.c_str(),
+                                   op.fontSize);
+            break;
+        case OpKind::Wedge:
+            reference::FillWedge(canvas, op.side, op.wedge, op.sector, op.colour);
+            break;
+        case OpKind::Ring:
+            canvas.Reset(op.side, op.side);
+            reference::BuildRingTexture(canvas, op.side, op.ring[0], op.ring[1], op.ring[2],
+                                        op.ring[3]);
+            break;
+        case OpKind::Blend:
+        case OpKind::Erase:
+        case OpKind::Count:
+            RenderWithCanvas(op, canvas);  // one form only
+            break;
+    }
+}
+
+// The fast and the plain rasterisers must give the same bytes.
 void CompareWithReference(const RasterOp& op, const Canvas& before, const Canvas& canvas) {
-    (void)op;
-    (void)before;
-    (void)canvas;
+    Canvas reference = before;
+    RenderWithReference(op, reference);
+    FUZZ_CHECK(reference.width == canvas.width && reference.height == canvas.height,
+               "operation %d: %d x %d, the reference %d x %d", static_cast<int>(op.kind),
+               canvas.width, canvas.height, reference.width, reference.height);
+    FUZZ_CHECK(reference.pixels == canvas.pixels, "operation %d: bytes differ from the reference",
+               static_cast<int>(op.kind));
 }
 
 }  // namespace
