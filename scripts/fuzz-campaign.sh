@@ -53,10 +53,18 @@ done
 status=0
 for i in "${!targets[@]}"; do
   t="${targets[$i]}"
-  if wait "${pids[$i]}"; then result="clean"; else result="FAULT (see out/fuzz/artifacts/$t/)"; status=1; fi
+  if wait "${pids[$i]}"; then
+    result="clean"
+  elif grep -q 'run interrupted' "out/fuzz/logs/$t.log"; then
+    result="clean until interrupted"  # a signal from outside, not a fault
+  else
+    result="FAULT (see out/fuzz/artifacts/$t/)"
+    status=1
+  fi
   rm -f "out/fuzz/bin/$t.$$"
-  executed=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "out/fuzz/logs/$t.log" | grep -o '[0-9]*$' || true)
-  seconds=$(grep -o 'Done [0-9]* runs in [0-9]* second' "out/fuzz/logs/$t.log" | grep -o 'in [0-9]*' | grep -o '[0-9]*' || true)
-  echo "$t: ${executed:-?} inputs in ${seconds:-?} s, $result"
+  log="out/fuzz/logs/$t.log"
+  executed=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
+  rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
+  echo "$t: ${executed:-?} inputs at ${rate:-?} a second, $result"
 done
 exit $status
