@@ -3,75 +3,16 @@
 #include <dlfcn.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "CountingAllocator.h"
 #include "SimTest.h"
 #include "platform/Messages.h"
 
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};         // anywhere in the process
-std::atomic<int> libraryAllocations{0};  // called from the library's own code
-std::atomic<const void*> libraryBase{nullptr};
-// The library's allocations from this one on fail (counted while `counting`); -1: none fail.
-std::atomic<int> failLibraryAllocationsFrom{-1};
-
-void* CountedAllocation(std::size_t size, const void* caller) {
-    if (counting.load(std::memory_order_relaxed)) {
-        allocations.fetch_add(1);
-        Dl_info info{};
-        if (dladdr(caller, &info) != 0 && info.dli_fbase == libraryBase.load()) {
-            const int index = libraryAllocations.fetch_add(1);
-            const int failFrom = failLibraryAllocationsFrom.load();
-            if (failFrom >= 0 && index >= failFrom) throw std::bad_alloc();
-        }
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-// Replaces the program's allocation functions; the library, loaded into this
-// process, allocates through them too.
-void* operator new(std::size_t size) {
-    return CountedAllocation(size, __builtin_return_address(0));
-}
-void* operator new[](std::size_t size) {
-    return CountedAllocation(size, __builtin_return_address(0));
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return CountedAllocation(size, __builtin_return_address(0));
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return CountedAllocation(size, __builtin_return_address(0));
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+using counting_allocator::allocations;
+using counting_allocator::counting;
+using counting_allocator::failLibraryAllocationsFrom;
+using counting_allocator::libraryAllocations;
+using counting_allocator::libraryBase;
 
 namespace {
 

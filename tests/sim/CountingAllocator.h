@@ -1,0 +1,21 @@
+// Replaces the program's allocation functions with counting ones. The library,
+// loaded into the same process, allocates through them too, so a test can see
+// every allocation on either thread, tell the library's own from the rest by
+// the caller's address, and make the library's allocations fail on purpose.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace counting_allocator {
+
+// Allocations are counted only while this is set.
+extern std::atomic<bool> counting;
+extern std::atomic<int64_t> allocations;         // anywhere in the process
+extern std::atomic<int64_t> libraryAllocations;  // called from the library's own code
+// The base address of the library's image (dladdr's dli_fbase); null: none.
+extern std::atomic<const void*> libraryBase;
+// The library's allocations from this index on fail (counted while `counting`); -1: none fail.
+extern std::atomic<int64_t> failLibraryAllocationsFrom;
+
+}  // namespace counting_allocator
