@@ -9,9 +9,8 @@
 // changes what another shows (a missing skeleton getter keeps the matrix hook
 // from being tried; no touch entry keeps the wheel shut, so no texture is
 // built and nothing changes; failing textures publish no geometry, so no
-// toggle happens; no loader hides everything), and everything at once. Every
-// function and every failure appears in at least one row; the full set of
-// combinations would say nothing more.
+// toggle happens; no loader hides everything), and everything at once, each a
+// test of its own with a name to read. A last test plays every combination.
 #include <cctype>
 #include <string>
 
@@ -22,6 +21,12 @@
 namespace {
 
 using game::kSymbols;
+
+#ifdef VESTARO_SLOW_TARGET
+constexpr bool kSlowTarget = true;
+#else
+constexpr bool kSlowTarget = false;
+#endif
 
 enum Fault : uint32_t {
     kNoCalcScreenCoors = 1u << 0,
@@ -143,10 +148,16 @@ bool WheelOpens(const FaultRow& row) {
     return !Has(row, kNoLoader | kNoTouchEntry | kTouchHookRefused);
 }
 
-class FaultMatrixTest : public SimTest, public ::testing::WithParamInterface<FaultRow> {};
+class FaultMatrixTest : public SimTest {
+  protected:
+    // Loads the library with the row's faults into a fresh world, plays the
+    // standard session and checks what the row expects.
+    void PlayAndCheck(const FaultRow& row);
+};
 
-TEST_P(FaultMatrixTest, LoadsPlaysTheSessionAndSaysExactlyWhatIsMissing) {
-    const FaultRow& row = GetParam();
+void FaultMatrixTest::PlayAndCheck(const FaultRow& row) {
+    sim::ResetWorld();
+    sim::ClearLog();
     sim::SetLoaderInterfaceAvailable(!Has(row, kNoLoader));
     const struct {
         Fault fault;
@@ -192,6 +203,13 @@ TEST_P(FaultMatrixTest, LoadsPlaysTheSessionAndSaysExactlyWhatIsMissing) {
     EXPECT_EQ(sim::TextureErrors(), 0);
     EXPECT_EQ(sim::LiveImages(), 0);
     EXPECT_EQ(sim::LiveRasters(), 0);
+    mod.reset();
+}
+
+class FaultMatrixRows : public FaultMatrixTest, public ::testing::WithParamInterface<FaultRow> {};
+
+TEST_P(FaultMatrixRows, LoadsPlaysTheSessionAndSaysExactlyWhatIsMissing) {
+    PlayAndCheck(GetParam());
 }
 
 std::string RowName(const ::testing::TestParamInfo<FaultRow>& info) {
@@ -202,6 +220,37 @@ std::string RowName(const ::testing::TestParamInfo<FaultRow>& info) {
     return std::to_string(info.index) + "_" + name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, FaultMatrixTest, ::testing::ValuesIn(kRows), RowName);
+INSTANTIATE_TEST_SUITE_P(Rows, FaultMatrixRows, ::testing::ValuesIn(kRows), RowName);
+
+// Every combination of the faults, in one test: 2^5 sets of optional functions
+// missing, the matrix hook refused or not, five texture outcomes, the touch
+// entry there, missing or refused, and no loader under all of that. Emulated
+// and sanitizer builds play every seventh combination (seven is prime to every
+// factor, so each fault still meets each other one).
+TEST_F(FaultMatrixTest, EveryCombinationPlaysTheSessionAsItsFaultsSay) {
+    constexpr TF kTextureOutcomes[] = {TF::None, TF::Image, TF::Pixels, TF::Raster, TF::Texture};
+    constexpr uint32_t kTouchFaults[] = {0, kNoTouchEntry, kTouchHookRefused};
+    constexpr uint32_t kFunctionSets = 1u << 5;  // the five optional-function bits come first
+    int combination = 0, played = 0;
+    for (uint32_t functions = 0; functions < kFunctionSets; ++functions) {
+        for (uint32_t matrixHook : {0u, uint32_t{kMatrixHookRefused}}) {
+            for (TF textures : kTextureOutcomes) {
+                for (uint32_t touch : kTouchFaults) {
+                    for (uint32_t loader : {0u, uint32_t{kNoLoader}}) {
+                        if (kSlowTarget && combination++ % 7 != 0) continue;
+                        const FaultRow row{"", functions | matrixHook | touch | loader, textures};
+                        SCOPED_TRACE(testing::Message()
+                                     << "faults 0x" << std::hex << row.faults << std::dec
+                                     << ", texture failure " << static_cast<int>(textures));
+                        PlayAndCheck(row);
+                        ++played;
+                        if (HasFailure()) return;  // one combination's story is enough
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(played, kSlowTarget ? (1920 + 6) / 7 : 1920);
+}
 
 }  // namespace
