@@ -15,33 +15,11 @@
 #include "overlay/OverlayLayout.h"
 #include "overlay/WheelTextures.h"
 #include "raster/reference/WheelBuild.h"
+#include "tests/WheelBuildParams.h"
 
 namespace {
 
 constexpr int kHeights[] = {720, 1080, 1440, 2160};
-
-reference::WheelBuildParams ParamsFor(const OverlayLayout& layout) {
-    const WheelTextureSizes sizes = WheelTextureSizesFor(layout);
-    reference::WheelBuildParams p{};
-    p.ringSize = sizes.ringSize;
-    p.outerRadius = layout.outerRadius;
-    p.innerRadius = layout.innerRadius;
-    p.rimWidth = layout.rimWidth;
-    p.lineWidth = layout.separatorWidth;
-    p.wedgeSize = sizes.wedgeSize;
-    p.wedge = {layout.outerRadius / 2.0f, layout.innerRadius / 2.0f, layout.rimWidth / 2.0f,
-               layout.separatorWidth / 2.0f, kWheelItemCount};
-    p.hoverColour = {255, 255, 255, 0.28f};
-    p.stateColour = {55, 145, 230, 0.52f};
-    p.iconTextureSize = sizes.iconTextureSize;
-    p.iconPixels = static_cast<int32_t>(layout.iconSize);
-    p.labelWidth = sizes.labelWidth;
-    p.labelHeight = sizes.labelHeight;
-    p.labelFontSize = layout.labelFontSize;
-    p.labels[0] = "INFO";
-    for (int k = 0; k < kWheelItemCount; ++k) p.labels[k + 1] = kWheelItems[k].label;
-    return p;
-}
 
 int ScreenWidth(int height) {
     return (height * 16 + 4) / 9;
@@ -65,7 +43,7 @@ void ToTexture(const Canvas& canvas, int, void*) {
 void BuildWithForm(benchmark::State& state, reference::BuildForm form) {
     const int height = static_cast<int>(state.range(0));
     const reference::WheelBuildParams params =
-        ParamsFor(ComputeOverlayLayout(ScreenWidth(height), height));
+        WheelBuildParamsFor(ComputeOverlayLayout(ScreenWidth(height), height));
     reference::TextureCapture capture(false);
     for (auto _ : state) {
         Canvas canvas;  // one per build, freed at its end, as the overlay does

@@ -21,10 +21,6 @@ namespace {
 
 // [SECTION] Constants
 
-// Wedge colours: r, g, b in byte scale, opacity 0..1.
-constexpr CanvasColor kHoverColour{255, 255, 255, 0.28f};
-constexpr CanvasColor kStateColour{55, 145, 230, 0.52f};
-
 constexpr int32_t kMinTextureSide = 16;
 constexpr int32_t kLargestPowerOfTwo = 1 << 30;  // doubling stops here, whatever the bound
 

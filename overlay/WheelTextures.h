@@ -11,6 +11,7 @@
 
 #include "clothing/Clothing.h"
 #include "overlay/OverlayLayout.h"
+#include "raster/Canvas.h"
 
 struct RwTexture;
 
@@ -23,6 +24,9 @@ inline constexpr int kIconDimmed = 1;  // icon variant of an item taken off
 inline constexpr int32_t kMaxTextureSide = 4096;
 // After a failed build at an unchanged size, the next attempt waits this long (ms).
 inline constexpr int64_t kBuildRetryMs = 1000;
+// Wedge colours: r, g, b in byte scale, opacity 0..1.
+inline constexpr CanvasColor kHoverColour{255, 255, 255, 0.28f};
+inline constexpr CanvasColor kStateColour{55, 145, 230, 0.52f};
 
 // Every texture is owned here from its creation until ReleaseWheelTextures; null
 // where creation failed or nothing is built. All sides are powers of two >= 16.

@@ -16,6 +16,7 @@
 #include "raster/WheelRaster.h"
 #include "raster/reference/Reference.h"
 #include "raster/reference/WheelBuild.h"
+#include "tests/WheelBuildParams.h"
 
 namespace {
 
@@ -47,29 +48,6 @@ std::string FirstDifference(int32_t width, const std::vector<uint8_t>& fast,
 
 // [SECTION] The whole build
 
-reference::WheelBuildParams ParamsFor(const OverlayLayout& layout) {
-    const WheelTextureSizes sizes = WheelTextureSizesFor(layout);
-    reference::WheelBuildParams p{};
-    p.ringSize = sizes.ringSize;
-    p.outerRadius = layout.outerRadius;
-    p.innerRadius = layout.innerRadius;
-    p.rimWidth = layout.rimWidth;
-    p.lineWidth = layout.separatorWidth;
-    p.wedgeSize = sizes.wedgeSize;
-    p.wedge = {layout.outerRadius / 2.0f, layout.innerRadius / 2.0f, layout.rimWidth / 2.0f,
-               layout.separatorWidth / 2.0f, kWheelItemCount};
-    p.hoverColour = {255, 255, 255, 0.28f};
-    p.stateColour = {55, 145, 230, 0.52f};
-    p.iconTextureSize = sizes.iconTextureSize;
-    p.iconPixels = static_cast<int32_t>(layout.iconSize);
-    p.labelWidth = sizes.labelWidth;
-    p.labelHeight = sizes.labelHeight;
-    p.labelFontSize = layout.labelFontSize;
-    p.labels[0] = "INFO";
-    for (int k = 0; k < kWheelItemCount; ++k) p.labels[k + 1] = kWheelItems[k].label;
-    return p;
-}
-
 struct PlainPictures {
     std::vector<reference::TextureCapture::Texture> textures;
 };
@@ -95,7 +73,7 @@ void ExpectBuildMatchesPlain(int height) {
 
     PlainPictures plain;
     Canvas canvas;
-    reference::DrawWheelPictures(canvas, ParamsFor(layout), reference::BuildForm::kPlain,
+    reference::DrawWheelPictures(canvas, WheelBuildParamsFor(layout), reference::BuildForm::kPlain,
                                  &KeepPicture, &plain);
     ASSERT_EQ(fast.size(), static_cast<size_t>(kWheelTextureCount));
     ASSERT_EQ(plain.textures.size(), fast.size());
