@@ -76,11 +76,23 @@ TEST_F(BoundsTest, ARefusedSizeDrawsNothingBuildsNothingAndSaysWhyOnce) {
         EXPECT_EQ(sim::DrawsOfLastFrame().size(), 9u) << Size(screen);
         EXPECT_EQ(sim::TexturesCreated(), 37) << Size(screen);
     }
+    // Refused sizes one after another, each differing from the last in one side
+    // only: each is a new size and says so, once.
+    constexpr RefusedScreen kInARow[] = {
+        {50, 720, false, 0}, {50, 721, false, 0}, {51, 721, false, 0}};
+    for (const RefusedScreen& screen : kInARow) {
+        sim::SetScreenSize(screen.width, screen.height);
+        sim::Frames(3);
+        EXPECT_EQ(sim::CountLog(LineFor(screen)), 1) << Size(screen);
+    }
     // A size refused again after a drawn frame says so again, once.
+    sim::SetScreenSize(1280, 720);
+    sim::Frame();
     sim::SetScreenSize(0, 0);
     sim::Frames(3);
     EXPECT_EQ(sim::CountLog(LineFor(kRefusedScreens[0])), 2);
-    EXPECT_EQ(sim::LogLines().size(), std::size(kRefusedScreens) + 1) << "no other line";
+    EXPECT_EQ(sim::LogLines().size(), std::size(kRefusedScreens) + std::size(kInARow) + 1)
+        << "no other line";
     EXPECT_EQ(sim::TextureErrors(), 0);
 }
 
