@@ -90,37 +90,50 @@ TEST_F(WheelTest, HatComesOffAtItsApplyTimeAndGoesBackWithTheSavedKeys) {
 // A garment put on through the game (a clothes shop) while the mod held the old
 // one is the player's: the wheel shows the slot as worn, the next press takes
 // the new garment off, and the one after puts back the new one, not the old.
+// A garment counts as worn when either of its keys is set: one with a model and
+// no texture of its own is worn too.
 TEST_F(WheelTest, AGarmentPutOnThroughTheGameIsNeverOverwritten) {
-    const uint32_t shopTexture = 0x51a70e16u, shopModel = 0x51a70d08u;
-    OpenWheel();
-    sim::Tap(sim::SectorPoint(0));
-    sim::Frames(120);  // the gesture plays to its end
-    ASSERT_EQ(sim::TextureKey(kHatSlot), 0u);
+    const struct {
+        const char* what;
+        uint32_t texture, model;
+    } kShopHats[] = {
+        {"texture and model", 0x51a70e16u, 0x51a70d08u},
+        {"texture only", 0x51a70e17u, 0},
+        {"model only", 0, 0x51a70d09u},
+    };
     const size_t wornDraws = 9;  // ring, icons, label: no state wedge
-    EXPECT_EQ(sim::DrawsOfLastFrame().size(), wornDraws + 1) << "the hat shown taken off";
+    OpenWheel();
+    for (const auto& hat : kShopHats) {
+        SCOPED_TRACE(hat.what);
+        sim::Tap(sim::SectorPoint(0));
+        sim::Frames(120);  // the gesture plays to its end
+        ASSERT_EQ(sim::TextureKey(kHatSlot), 0u);
+        ASSERT_EQ(sim::ModelKey(kHatModelSlot), 0u);
+        EXPECT_EQ(sim::DrawsOfLastFrame().size(), wornDraws + 1) << "the hat shown taken off";
 
-    sim::SetTextureKey(kHatSlot, shopTexture);  // the shop puts a new hat on
-    sim::SetModelKey(kHatModelSlot, shopModel);
-    sim::Frame();
-    EXPECT_EQ(sim::DrawsOfLastFrame().size(), wornDraws) << "the wheel follows the slot";
+        sim::SetTextureKey(kHatSlot, hat.texture);  // the shop puts a new hat on
+        sim::SetModelKey(kHatModelSlot, hat.model);
+        sim::Frame();
+        EXPECT_EQ(sim::DrawsOfLastFrame().size(), wornDraws) << "the wheel follows the slot";
 
-    sim::ClearRecords();
-    sim::Tap(sim::SectorPoint(0));
-    sim::Frames(120);
-    std::vector<sim::ClothesCall> calls = CallsForSlot(kHatSlot);
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].textureKey, 0u) << "the new hat comes off";
-    EXPECT_EQ(calls[0].modelKey, 0u);
+        sim::ClearRecords();
+        sim::Tap(sim::SectorPoint(0));
+        sim::Frames(120);
+        std::vector<sim::ClothesCall> calls = CallsForSlot(kHatSlot);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].textureKey, 0u) << "the new hat comes off";
+        EXPECT_EQ(calls[0].modelKey, 0u);
 
-    sim::ClearRecords();
-    sim::Tap(sim::SectorPoint(0));
-    sim::Frames(120);
-    calls = CallsForSlot(kHatSlot);
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].textureKey, shopTexture) << "and the new hat goes back";
-    EXPECT_EQ(calls[0].modelKey, shopModel);
-    EXPECT_EQ(sim::TextureKey(kHatSlot), shopTexture);
-    EXPECT_EQ(sim::ModelKey(kHatModelSlot), shopModel);
+        sim::ClearRecords();
+        sim::Tap(sim::SectorPoint(0));
+        sim::Frames(120);
+        calls = CallsForSlot(kHatSlot);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].textureKey, hat.texture) << "and the new hat goes back";
+        EXPECT_EQ(calls[0].modelKey, hat.model);
+        EXPECT_EQ(sim::TextureKey(kHatSlot), hat.texture);
+        EXPECT_EQ(sim::ModelKey(kHatModelSlot), hat.model);
+    }
 }
 
 // Paused (or on a screen the wheel cannot be drawn on) the open wheel is not on
