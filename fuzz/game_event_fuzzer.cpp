@@ -629,6 +629,9 @@ void PutEverythingBack() {
     if (missing == 0) return;
     if (!WheelOpen()) {
         sim::DoubleTapCentre();
+        // On screen from the second frame at the latest: the first frame after a
+        // clock that went back moves the fade nowhere.
+        Frame(16);
         Frame(16);
     }
     FUZZ_CHECK(WheelOpen(), "items %02x are off, and the wheel does not open", missing);
