@@ -68,8 +68,13 @@ bool DrawOverlayFrame() {
     if (wheelInput.isOpen.load()) game::HoldCamera();
 
     // Not drawn, no geometry, nothing allocated on a size the wheel cannot take.
+    // Textures built for this very size prove it was taken: no check per frame.
     const game::ScreenSize screen = game::ReadScreenSize();
-    const ScreenRefusal refusal = RefusalOf(screen.width, screen.height);
+    const float w = static_cast<float>(screen.width);
+    const float h = static_cast<float>(screen.height);
+    const bool rebuild = WheelTexturesNeedRebuild(w, h);
+    const ScreenRefusal refusal =
+        rebuild ? RefusalOf(screen.width, screen.height) : ScreenRefusal::None;
     if (refusal != ScreenRefusal::None) {
         NoteRefusedScreen(screen, refusal);
         return false;
@@ -77,9 +82,7 @@ bool DrawOverlayFrame() {
     overlayFrame.screenRefused = false;
     const OverlayLayout layout = ComputeOverlayLayout(screen.width, screen.height);
 
-    const float w = static_cast<float>(screen.width);
-    const float h = static_cast<float>(screen.height);
-    if (WheelTexturesNeedRebuild(w, h)) {
+    if (rebuild) {
         if (!WheelBuildDue(w, h, now)) return false;  // a failed build waits a second
         if (!BuildWheelTextures(screen.width, screen.height, layout)) return false;  // logged
     }
