@@ -1,8 +1,9 @@
 // Interval arithmetic for the fast rasterisers: the stretch of one pixel row
 // that lies within a band of a line or a ring around a point, in double
-// precision, and the pixel columns whose centres fall in it. The rasterisers widen every band by a
-// safety margin larger than the rounding error of their single-precision per-pixel formulas, so a
-// pixel left outside every band provably has coverage terms of exactly 0 or 1. Internal to raster/.
+// precision, and the pixel columns whose centres fall in it. The rasterisers
+// widen every band by a safety margin larger than the rounding error of their
+// single-precision per-pixel formulas, so a pixel left outside every band
+// provably has coverage terms of exactly 0 or 1. Internal to raster/.
 #pragma once
 
 #include <algorithm>
