@@ -72,12 +72,6 @@ Bounds PathBounds(const tg::Path& path) {
 constexpr size_t kMaxFastPoints = 256;
 constexpr float kFarCoordinate = 1e6f;
 
-// Far more than the rounding error of the single-precision distance (a few
-// units in the last place of the largest coordinate involved).
-double SafetyMargin(double scale) {
-    return 0.02 + 2e-5 * scale;
-}
-
 // The largest magnitude among the path's coordinates and `extra`, or -1 when a
 // value is not finite or the path is too long or too far off for the fast form.
 double FastScale(const tg::Path& path, float extra) {
@@ -162,89 +156,130 @@ class RowSweep {
     Geometry geometry_[kMaxFastPoints];
 };
 
-// One segment's reach on the current row.
-struct Reach {
-    uint16_t segment;
-    raster::Columns near;  // may affect the pixel
-    raster::Columns full;  // covers it fully on its own (strokes)
-};
+// [SECTION] Row walk          the reaches of a row and the walk fill and stroke share
 
-// A segment's reach on the row y = cy: `near` holds the columns within `reach`
-// of it, `full` those within `core` (its body and its two end discs).
-void ReachOnRow(const RowSweep::Geometry& g, double cy, double reach, double core, Span columns,
-                raster::Columns& near, raster::Columns& full) {
+// The x where the distance to a segment's line is at most halfWidth: |ey x + c2|
+// <= halfWidth length, c2 the row's term of the line equation.
+raster::Interval WithinOfLine(const RowSweep::Geometry& g, double c2, double halfWidth) {
+    const double w = halfWidth * g.length;
+    if (g.ey != 0.0) {
+        const double x0 = (-w - c2) * g.invEy;
+        const double x1 = (w - c2) * g.invEy;
+        return {std::min(x0, x1), std::max(x0, x1)};
+    }
+    if (c2 >= -w && c2 <= w) return {-raster::kInfinity, raster::kInfinity};
+    return raster::kEmptyInterval;
+}
+
+// The x on the row within `radius` of the point (px, py) dy above or below it.
+raster::Interval WithinOfPoint(double px, double dy, double radius) {
+    const double w2 = radius * radius - dy * dy;
+    if (!(w2 >= 0.0)) return raster::kEmptyInterval;
+    const double w = std::sqrt(w2);
+    return {px - w, px + w};
+}
+
+// A segment's reach on the row y = cy: the x within `reach` of it, and within
+// `core` (its body and its two end discs; empty unless core > 0).
+void ReachOnRow(const RowSweep::Geometry& g, double cy, double reach, double core,
+                raster::Interval& nearX, raster::Interval& fullX) {
     const double dyA = cy - g.ay;
     const double dyB = cy - g.by;
-    raster::Interval nearX = raster::kEmptyInterval;
-    raster::Interval fullX = raster::kEmptyInterval;
+    nearX = raster::kEmptyInterval;
+    fullX = raster::kEmptyInterval;
     if (g.lengthSq > 0.0) {
         // Projection onto the segment within [0, lengthSq]: ex x + c.
-        raster::Interval along{-raster::kInfinity, raster::kInfinity};
         const double c = dyA * g.ey - g.ax * g.ex;
-        bool alongEmpty = false;
+        raster::Interval along{-raster::kInfinity, raster::kInfinity};
         if (g.ex != 0.0) {
             const double x0 = -c * g.invEx;
             const double x1 = (g.lengthSq - c) * g.invEx;
             along = {std::min(x0, x1), std::max(x0, x1)};
-        } else {
-            alongEmpty = !(c >= 0.0 && c <= g.lengthSq);
+        } else if (!(c >= 0.0 && c <= g.lengthSq)) {
+            along = raster::kEmptyInterval;
         }
-        // Distance to the line times the length: ey x + c2.
-        const double c2 = -g.ax * g.ey - dyA * g.ex;
-        if (!alongEmpty) {
-            for (int pass = 0; pass < 2; ++pass) {
-                const double w = (pass == 0 ? reach : core) * g.length;
-                if (pass == 1 && !(core > 0.0)) break;
-                raster::Interval across{-raster::kInfinity, raster::kInfinity};
-                if (g.ey != 0.0) {
-                    const double x0 = (-w - c2) * g.invEy;
-                    const double x1 = (w - c2) * g.invEy;
-                    across = {std::min(x0, x1), std::max(x0, x1)};
-                } else if (!(c2 >= -w && c2 <= w)) {
-                    across = raster::kEmptyInterval;
-                }
-                (pass == 0 ? nearX : fullX) = raster::Intersect(along, across);
-            }
+        if (!raster::IsEmpty(along)) {
+            // Distance to the line times the length: ey x + c2.
+            const double c2 = -g.ax * g.ey - dyA * g.ex;
+            nearX = raster::Intersect(along, WithinOfLine(g, c2, reach));
+            if (core > 0.0) fullX = raster::Intersect(along, WithinOfLine(g, c2, core));
         }
     }
-    const double wa = reach * reach - dyA * dyA;
-    if (wa >= 0.0) {
-        const double w = std::sqrt(wa);
-        nearX = raster::Hull(nearX, {g.ax - w, g.ax + w});
-    }
-    const double wb = reach * reach - dyB * dyB;
-    if (wb >= 0.0) {
-        const double w = std::sqrt(wb);
-        nearX = raster::Hull(nearX, {g.bx - w, g.bx + w});
-    }
+    nearX = raster::Hull(nearX, WithinOfPoint(g.ax, dyA, reach));
+    nearX = raster::Hull(nearX, WithinOfPoint(g.bx, dyB, reach));
     if (core > 0.0) {
-        const double ca = core * core - dyA * dyA;
-        if (ca >= 0.0) {
-            const double w = std::sqrt(ca);
-            fullX = raster::Hull(fullX, {g.ax - w, g.ax + w});
-        }
-        const double cb = core * core - dyB * dyB;
-        if (cb >= 0.0) {
-            const double w = std::sqrt(cb);
-            fullX = raster::Hull(fullX, {g.bx - w, g.bx + w});
-        }
+        fullX = raster::Hull(fullX, WithinOfPoint(g.ax, dyA, core));
+        fullX = raster::Hull(fullX, WithinOfPoint(g.bx, dyB, core));
     }
-    near = raster::ColumnsWithin(nearX, 0.5, columns.first, columns.last);
-    full = raster::ColumnsWithin(fullX, 0.5, columns.first, columns.last);
+}
+
+// One segment's reach on the current row.
+struct Reach {
+    uint16_t segment;
+    raster::Columns near;  // may affect the pixel
+};
+
+// The segments that reach one row, and the columns they reach and (strokes)
+// cover fully, each sorted and merged.
+struct RowReaches {
+    Reach reaches[kMaxFastPoints];
+    size_t reachCount;
+    raster::Columns near[kMaxFastPoints];
+    size_t nearCount;
+    raster::Columns full[kMaxFastPoints];
+    size_t fullCount;
+};
+
+// Fills `out` with the reaches on row cy of the segments active there.
+void GatherReaches(const RowSweep& sweep, const uint16_t* active, size_t activeCount, double cy,
+                   double reach, double core, Span columns, RowReaches& out) {
+    out.reachCount = 0;
+    out.fullCount = 0;
+    for (size_t i = 0; i < activeCount; ++i) {
+        raster::Interval nearX;
+        raster::Interval fullX;
+        ReachOnRow(sweep.Of(active[i]), cy, reach, core, nearX, fullX);
+        const raster::Columns c = raster::ColumnsWithin(nearX, 0.5, columns.first, columns.last);
+        if (raster::IsEmpty(c)) continue;
+        out.reaches[out.reachCount] = {active[i], c};
+        out.near[out.reachCount] = c;
+        ++out.reachCount;
+        const raster::Columns f = raster::ColumnsWithin(fullX, 0.5, columns.first, columns.last);
+        if (!raster::IsEmpty(f)) out.full[out.fullCount++] = f;
+    }
+    out.nearCount = raster::MergeColumns(out.near, out.reachCount);
+    out.fullCount = raster::MergeColumns(out.full, out.fullCount);
 }
 
 // Squared distance from the pixel centre to the nearest of the segments that
 // reach `column`: the value tg::DistanceToSegments squares, whenever it matters.
-float NearestSquared(const RowSweep& sweep, const Reach* reaches, size_t count, int32_t column,
-                     tg::P centre) {
+float NearestSquared(const RowSweep& sweep, const RowReaches& row, int32_t column, tg::P centre) {
     float best = std::numeric_limits<float>::infinity();
-    for (size_t r = 0; r < count; ++r) {
-        if (column < reaches[r].near.first || column > reaches[r].near.last) continue;
-        const size_t s = reaches[r].segment;
+    for (size_t r = 0; r < row.reachCount; ++r) {
+        const raster::Columns& near = row.reaches[r].near;
+        if (column < near.first || column > near.last) continue;
+        const size_t s = row.reaches[r].segment;
         const float d = tg::SegmentDistanceSquared(centre, sweep.From(s), sweep.To(s));
         if (d < best) best = d;
     }
     return best;
+}
+
+// Walks the visited columns of a row: `gap(first, last)` for each stretch no
+// segment reaches, `near(first, last)` for each stretch some segment does.
+template <typename Gap, typename Near>
+void WalkReaches(const RowReaches& row, Span columns, Gap&& gap, Near&& near) {
+    int32_t next = columns.first;
+    for (size_t r = 0; r < row.nearCount; ++r) {
+        if (next < row.near[r].first) gap(next, row.near[r].first - 1);
+        near(row.near[r].first, row.near[r].last);
+        next = row.near[r].last + 1;
+    }
+    if (next <= columns.last) gap(next, columns.last);
+}
+
+uint8_t* RowPixels(Canvas& canvas, int32_t row) {
+    return canvas.pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(canvas.width) * 4u;
 }
 
 // [SECTION] FillPolygon
@@ -263,6 +298,61 @@ void FillPixel(Canvas& canvas, int32_t column, int32_t row, float d, bool inside
     }
 }
 
+void PlainFill(Canvas& canvas, const tg::Path& path, Span rows, Span columns, bool cut,
+               const CanvasColor& colour) {
+    for (int32_t row = rows.first; row <= rows.last; ++row) {
+        for (int32_t column = columns.first; column <= columns.last; ++column) {
+            const tg::P centre{static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f};
+            FillPixel(canvas, column, row, tg::DistanceToSegments(path, true, centre),
+                      tg::InsideEvenOdd(path, centre), cut, colour);
+        }
+    }
+}
+
+// The even-odd crossings of row cy with the active edges, sorted, each by the
+// inside test's own expression (p the earlier point of the edge): a pixel is
+// inside when an odd number lie to the right of its centre.
+size_t RowCrossings(const RowSweep& sweep, const uint16_t* active, size_t activeCount, float cy,
+                    float* crossings) {
+    size_t count = 0;
+    for (size_t i = 0; i < activeCount; ++i) {
+        const tg::P p = sweep.From(active[i]);
+        const tg::P q = sweep.To(active[i]);
+        if ((q.y > cy) != (p.y > cy)) {
+            const float xi = q.x + (cy - q.y) * (p.x - q.x) / (p.y - q.y);
+            if (!std::isnan(xi)) crossings[count++] = xi;  // NaN never toggles
+        }
+    }
+    std::sort(crossings, crossings + count);
+    return count;
+}
+
+// Paints (or cuts) the inside pixels of columns [first, last], none of which any
+// segment reaches: between crossings t - 1 and t the centres are inside when
+// count - t is odd.
+void FillInsideRuns(uint8_t* row, const float* crossings, size_t count, int32_t first, int32_t last,
+                    bool cut, const CanvasColor& colour) {
+    for (size_t t = 0; t <= count; ++t) {
+        if (((count - t) & 1u) == 0) continue;
+        const double from = t == 0 ? -raster::kInfinity : static_cast<double>(crossings[t - 1]);
+        const double to = t == count ? raster::kInfinity : static_cast<double>(crossings[t]);
+        // Centres cx with from <= cx < to.
+        double firstColumn = std::ceil(from - 0.5);
+        double lastColumn = std::ceil(to - 0.5) - 1.0;
+        if (!(firstColumn >= first)) firstColumn = first;
+        if (!(lastColumn <= last)) lastColumn = last;
+        if (!(firstColumn <= lastColumn)) continue;
+        const auto x0 = static_cast<int32_t>(firstColumn);
+        const auto x1 = static_cast<int32_t>(lastColumn);
+        if (cut) {
+            raster::ApplyToRun(row, x0, x1, [](uint8_t* px) { raster::ErasePixel(px, 1.0f); });
+        } else {
+            raster::ApplyToRun(row, x0, x1,
+                               [&colour](uint8_t* px) { raster::BlendPixel(px, colour, 1.0f); });
+        }
+    }
+}
+
 }  // namespace
 
 void Canvas::FillPolygon(const tg::Path& path, const CanvasColor& colour, int32_t mode) {
@@ -275,111 +365,87 @@ void Canvas::FillPolygon(const tg::Path& path, const CanvasColor& colour, int32_
 
     const double scale = FastScale(path, static_cast<float>(std::max(width, height)));
     if (scale < 0.0) {
-        for (int32_t row = rows.first; row <= rows.last; ++row) {
-            for (int32_t column = columns.first; column <= columns.last; ++column) {
-                const tg::P centre{static_cast<float>(column) + 0.5f,
-                                   static_cast<float>(row) + 0.5f};
-                FillPixel(*this, column, row, tg::DistanceToSegments(path, true, centre),
-                          tg::InsideEvenOdd(path, centre), cut, colour);
-            }
-        }
+        PlainFill(*this, path, rows, columns, cut, colour);
         return;
     }
 
     // Beyond this from every segment the pixel is fully covered inside and untouched outside.
-    const double reach = 0.5 + SafetyMargin(scale);
+    const double reach = 0.5 + raster::SafetyMargin(scale);
     RowSweep sweep(path, true, reach, rows);
-    Reach reaches[kMaxFastPoints];
-    raster::Columns near[kMaxFastPoints];
+    RowReaches reaches;
     float crossings[kMaxFastPoints];
-
     for (int32_t row = rows.first; row <= rows.last; ++row) {
         const float cy = static_cast<float>(row) + 0.5f;
         size_t activeCount = 0;
         const uint16_t* active = sweep.Active(row, activeCount);
-
-        // The even-odd crossings of the row, each by the inside test's own expression
-        // (p the earlier point of the edge): a pixel is inside when an odd number lie
-        // to the right of its centre.
-        size_t crossingCount = 0;
-        size_t reachCount = 0;
-        for (size_t i = 0; i < activeCount; ++i) {
-            const size_t s = active[i];
-            const tg::P p = sweep.From(s);
-            const tg::P q = sweep.To(s);
-            if ((q.y > cy) != (p.y > cy)) {
-                const float xi = q.x + (cy - q.y) * (p.x - q.x) / (p.y - q.y);
-                if (!std::isnan(xi)) crossings[crossingCount++] = xi;  // NaN never toggles
-            }
-            raster::Columns c;
-            raster::Columns unused;
-            ReachOnRow(sweep.Of(s), cy, reach, 0.0, columns, c, unused);
-            if (raster::IsEmpty(c)) continue;
-            reaches[reachCount] = {static_cast<uint16_t>(s), c, {1, 0}};
-            near[reachCount] = c;
-            ++reachCount;
-        }
-        std::sort(crossings, crossings + crossingCount);
-        const size_t nearCount = raster::MergeColumns(near, reachCount);
-
-        uint8_t* rowPixels =
-            pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(width) * 4u;
-        auto fullRun = [&](int32_t first, int32_t last) {
-            if (cut) {
-                raster::ApplyToRun(rowPixels, first, last,
-                                   [](uint8_t* px) { raster::ErasePixel(px, 1.0f); });
-            } else {
-                raster::ApplyToRun(rowPixels, first, last, [&colour](uint8_t* px) {
-                    raster::BlendPixel(px, colour, 1.0f);
-                });
+        const size_t crossingCount = RowCrossings(sweep, active, activeCount, cy, crossings);
+        GatherReaches(sweep, active, activeCount, cy, reach, 0.0, columns, reaches);
+        uint8_t* rowPixels = RowPixels(*this, row);
+        auto inside = [&](int32_t first, int32_t last) {
+            FillInsideRuns(rowPixels, crossings, crossingCount, first, last, cut, colour);
+        };
+        // Near an outline: the full formula, with the distance to the reaching segments.
+        auto near = [&](int32_t first, int32_t last) {
+            for (int32_t column = first; column <= last; ++column) {
+                const float cx = static_cast<float>(column) + 0.5f;
+                const float best = NearestSquared(sweep, reaches, column, {cx, cy});
+                bool isInside = false;
+                for (size_t t = 0; t < crossingCount; ++t) {
+                    if (cx < crossings[t]) isInside = !isInside;
+                }
+                FillPixel(*this, column, row, std::sqrt(best), isInside, cut, colour);
             }
         };
-
-        // Inside stretches: between crossings t and t + 1 (sorted), inside when
-        // crossingCount - t is odd; the near stretches are cut out of them.
-        size_t nearIndex = 0;
-        for (size_t t = 0; t <= crossingCount; ++t) {
-            if (((crossingCount - t) & 1u) == 0) continue;
-            const double from = t == 0 ? -raster::kInfinity : static_cast<double>(crossings[t - 1]);
-            const double to =
-                t == crossingCount ? raster::kInfinity : static_cast<double>(crossings[t]);
-            // Centres cx with from <= cx < to.
-            double firstColumn = std::ceil(from - 0.5);
-            double lastColumn = std::ceil(to - 0.5) - 1.0;
-            if (!(firstColumn >= columns.first)) firstColumn = columns.first;
-            if (!(lastColumn <= columns.last)) lastColumn = columns.last;
-            if (!(firstColumn <= lastColumn)) continue;
-            int32_t x = static_cast<int32_t>(firstColumn);
-            const int32_t end = static_cast<int32_t>(lastColumn);
-            while (x <= end) {
-                while (nearIndex < nearCount && near[nearIndex].last < x) ++nearIndex;
-                if (nearIndex < nearCount && near[nearIndex].first <= x) {
-                    x = near[nearIndex].last + 1;
-                    continue;
-                }
-                const int32_t stop =
-                    nearIndex < nearCount ? std::min(end, near[nearIndex].first - 1) : end;
-                fullRun(x, stop);
-                x = stop + 1;
-            }
-        }
-
-        // Near stretches: the full formula, with the distance to the reaching segments.
-        for (size_t r = 0; r < nearCount; ++r) {
-            for (int32_t column = near[r].first; column <= near[r].last; ++column) {
-                const float cx = static_cast<float>(column) + 0.5f;
-                const float best = NearestSquared(sweep, reaches, reachCount, column, {cx, cy});
-                bool inside = false;
-                for (size_t t = 0; t < crossingCount; ++t) {
-                    if (cx < crossings[t]) inside = !inside;
-                }
-                FillPixel(*this, column, row, std::sqrt(best), inside, cut, colour);
-            }
-        }
+        WalkReaches(reaches, columns, inside, near);
     }
 }
 
 // [SECTION] StrokePolyline
+
+namespace {
+
+void PlainStroke(Canvas& canvas, const tg::Path& path, bool closed, Span rows, Span columns,
+                 float h, const CanvasColor& colour) {
+    for (int32_t row = rows.first; row <= rows.last; ++row) {
+        for (int32_t column = columns.first; column <= columns.last; ++column) {
+            const tg::P centre{static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f};
+            const float d = tg::DistanceToSegments(path, closed, centre);
+            const float coverage = tg::EdgeCoverage(h - d);
+            if (coverage > 0.0f) canvas.Blend(column, row, colour, coverage);
+        }
+    }
+}
+
+// Strokes columns [first, last] of a row, all within some segment's reach: runs
+// where a segment covers them fully, the exact distance elsewhere.
+void StrokeNearColumns(uint8_t* row, const RowSweep& sweep, const RowReaches& reaches,
+                       int32_t first, int32_t last, float cy, float h, const CanvasColor& colour) {
+    size_t fullIndex = 0;
+    int32_t x = first;
+    while (x <= last) {
+        while (fullIndex < reaches.fullCount && reaches.full[fullIndex].last < x) ++fullIndex;
+        const bool inFull = fullIndex < reaches.fullCount && reaches.full[fullIndex].first <= x;
+        if (inFull) {
+            const int32_t stop = std::min(last, reaches.full[fullIndex].last);
+            raster::ApplyToRun(row, x, stop,
+                               [&colour](uint8_t* px) { raster::BlendPixel(px, colour, 1.0f); });
+            x = stop + 1;
+            continue;
+        }
+        const int32_t stop = fullIndex < reaches.fullCount
+                                 ? std::min(last, reaches.full[fullIndex].first - 1)
+                                 : last;
+        for (; x <= stop; ++x) {
+            const tg::P centre{static_cast<float>(x) + 0.5f, cy};
+            const float best = NearestSquared(sweep, reaches, x, centre);
+            const float coverage = tg::EdgeCoverage(h - std::sqrt(best));
+            if (coverage > 0.0f)
+                raster::BlendPixel(row + static_cast<size_t>(x) * 4u, colour, coverage);
+        }
+    }
+}
+
+}  // namespace
 
 void Canvas::StrokePolyline(const tg::Path& path, uint32_t flags, const CanvasColor& colour,
                             float strokeWidth) {
@@ -395,76 +461,27 @@ void Canvas::StrokePolyline(const tg::Path& path, uint32_t flags, const CanvasCo
     const double scale =
         FastScale(path, std::max(std::fabs(h), static_cast<float>(std::max(width, height))));
     if (scale < 0.0) {
-        for (int32_t row = rows.first; row <= rows.last; ++row) {
-            for (int32_t column = columns.first; column <= columns.last; ++column) {
-                const tg::P centre{static_cast<float>(column) + 0.5f,
-                                   static_cast<float>(row) + 0.5f};
-                const float d = tg::DistanceToSegments(path, closed, centre);
-                const float coverage = tg::EdgeCoverage(h - d);
-                if (coverage > 0.0f) Blend(column, row, colour, coverage);
-            }
-        }
+        PlainStroke(*this, path, closed, rows, columns, h, colour);
         return;
     }
     if (!(static_cast<double>(h) + 0.5 > 0.0)) return;  // no distance gives coverage
 
-    const double m = SafetyMargin(scale);
+    const double m = raster::SafetyMargin(scale);
     const double reach = static_cast<double>(h) + 0.5 + m;  // beyond: coverage 0
     const double core = static_cast<double>(h) - 0.5 - m;   // within: coverage 1
     RowSweep sweep(path, closed, reach, rows);
-    Reach reaches[kMaxFastPoints];
-    raster::Columns near[kMaxFastPoints];
-    raster::Columns full[kMaxFastPoints];
-
+    RowReaches reaches;
     for (int32_t row = rows.first; row <= rows.last; ++row) {
         const float cy = static_cast<float>(row) + 0.5f;
         size_t activeCount = 0;
         const uint16_t* active = sweep.Active(row, activeCount);
-        size_t reachCount = 0;
-        size_t fullCount = 0;
-        for (size_t i = 0; i < activeCount; ++i) {
-            const size_t s = active[i];
-            raster::Columns c;
-            raster::Columns f;
-            ReachOnRow(sweep.Of(s), cy, reach, core, columns, c, f);
-            if (raster::IsEmpty(c)) continue;
-            reaches[reachCount] = {static_cast<uint16_t>(s), c, f};
-            near[reachCount] = c;
-            ++reachCount;
-            if (!raster::IsEmpty(f)) full[fullCount++] = f;
-        }
-        const size_t nearCount = raster::MergeColumns(near, reachCount);
-        fullCount = raster::MergeColumns(full, fullCount);
-
-        uint8_t* rowPixels =
-            pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(width) * 4u;
-        size_t fullIndex = 0;
-        for (size_t r = 0; r < nearCount; ++r) {
-            int32_t x = near[r].first;
-            while (x <= near[r].last) {
-                while (fullIndex < fullCount && full[fullIndex].last < x) ++fullIndex;
-                if (fullIndex < fullCount && full[fullIndex].first <= x) {
-                    const int32_t stop = std::min(near[r].last, full[fullIndex].last);
-                    raster::ApplyToRun(rowPixels, x, stop, [&colour](uint8_t* px) {
-                        raster::BlendPixel(px, colour, 1.0f);
-                    });
-                    x = stop + 1;
-                    continue;
-                }
-                const int32_t stop = fullIndex < fullCount
-                                         ? std::min(near[r].last, full[fullIndex].first - 1)
-                                         : near[r].last;
-                for (; x <= stop; ++x) {
-                    const tg::P centre{static_cast<float>(x) + 0.5f, cy};
-                    const float best = NearestSquared(sweep, reaches, reachCount, x, centre);
-                    const float coverage = tg::EdgeCoverage(h - std::sqrt(best));
-                    if (coverage > 0.0f) {
-                        raster::BlendPixel(rowPixels + static_cast<size_t>(x) * 4u, colour,
-                                           coverage);
-                    }
-                }
-            }
-        }
+        GatherReaches(sweep, active, activeCount, cy, reach, core, columns, reaches);
+        uint8_t* rowPixels = RowPixels(*this, row);
+        auto outside = [](int32_t, int32_t) {};  // beyond every segment's reach
+        auto near = [&](int32_t first, int32_t last) {
+            StrokeNearColumns(rowPixels, sweep, reaches, first, last, cy, h, colour);
+        };
+        WalkReaches(reaches, columns, outside, near);
     }
 }
 

@@ -14,6 +14,15 @@
 
 namespace raster {
 
+// [SECTION] Safety margin
+
+// Far more than the rounding error of the single-precision per-pixel terms (a
+// few units in the last place of the largest coordinate involved, `scale`), so a
+// pixel this far outside an edge band has every term exactly 0 or 1.
+inline double SafetyMargin(double scale) {
+    return 0.02 + 2e-5 * scale;
+}
+
 // [SECTION] Intervals of the real line
 
 struct Interval {

@@ -7,12 +7,14 @@
 //
 // [SECTION] Colours
 // [SECTION] Classification
+// [SECTION] Row walk          the bands of a row and the walk both pictures share
 // [SECTION] Ring
 // [SECTION] Wedge
 #include "raster/WheelRaster.h"
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "core/Wheel.h"
 #include "raster/Coverage.h"
@@ -34,17 +36,13 @@ float CentreOffset(int32_t index, float half) {
 
 // [SECTION] Classification
 
-// Far more than the rounding error of the single-precision terms (sqrt, atan2,
-// fmod, sin on pictures up to `scale` pixels), so a pixel this far outside an
-// edge band has every term exactly 0 or 1.
-double SafetyMargin(double scale) {
-    return 0.02 + 2e-5 * scale;
-}
-
 enum TermClass { kTermZero, kTermOne, kTermFractional };
 
-// Larger canvases take the full formula on every pixel.
+// Larger canvases take the full formula on every pixel: up to this side the
+// pixel offsets are exact in float, as the bands assume.
 constexpr int32_t kMaxFastSide = 1 << 22;
+// Radii beyond this take the full formula too (the margins assume less).
+constexpr float kMaxFastRadius = 1e6f;
 
 // The class of clamp(v + 0.5), the coverage of an edge v pixels away.
 TermClass ClassOf(double v, double margin) {
@@ -60,65 +58,126 @@ bool AllFinite(std::initializer_list<float> values) {
     return true;
 }
 
-// Appends the columns of each ring-on-row piece.
-void AddRing(double dy, double lo, double hi, double offset, int32_t last, raster::Columns* out,
-             size_t& count) {
+// [SECTION] Row walk
+
+// The stretches of one row that take the full formula: a ring has three circles
+// (two pieces each on a row) and four bands per separator ray; a wedge fewer.
+constexpr size_t kMaxRowBands = 3 * 2 + 4 * core::kSectorCount;
+
+struct RowBands {
+    raster::Columns columns[kMaxRowBands];
+    size_t count = 0;
+    double offset;       // dx of column j is j + offset
+    int32_t lastColumn;  // the row's last column
+};
+
+// Adds the columns where lo <= distance from the centre <= hi on the row at dy.
+void AddCircleBand(RowBands& bands, double dy, double lo, double hi) {
     raster::Interval pieces[2];
     const int n = raster::RingOnRow(dy, lo, hi, pieces);
     for (int p = 0; p < n; ++p) {
-        const raster::Columns c = raster::ColumnsWithin(pieces[p], offset, 0, last);
-        if (!raster::IsEmpty(c)) out[count++] = c;
+        const raster::Columns c =
+            raster::ColumnsWithin(pieces[p], bands.offset, 0, bands.lastColumn);
+        if (!raster::IsEmpty(c)) bands.columns[bands.count++] = c;
     }
 }
 
-// Appends the columns where lo <= slope x + intercept <= hi within `allowed`.
-void AddBand(double slope, double intercept, double lo, double hi, raster::Interval allowed,
-             double offset, int32_t last, raster::Columns* out, size_t& count) {
+// Adds the columns where lo <= slope dx + intercept <= hi, within `allowed` (dx).
+void AddLineBand(RowBands& bands, double slope, double intercept, double lo, double hi,
+                 raster::Interval allowed) {
     const raster::Interval v =
         raster::Intersect(raster::LinearBand(slope, intercept, lo, hi), allowed);
-    const raster::Columns c = raster::ColumnsWithin(v, offset, 0, last);
-    if (!raster::IsEmpty(c)) out[count++] = c;
+    const raster::Columns c = raster::ColumnsWithin(v, bands.offset, 0, bands.lastColumn);
+    if (!raster::IsEmpty(c)) bands.columns[bands.count++] = c;
+}
+
+// Walks a row whose bands are sorted and merged: `exact(first, last)` for each
+// band, `stretch(first, last)` for each non-empty stretch between them. Every band
+// is more than a pixel wide, so no stretch steps over one: a stretch lies on one
+// side of every edge, and its first pixel decides it.
+template <typename Exact, typename Stretch>
+void WalkRow(const RowBands& bands, Exact&& exact, Stretch&& stretch) {
+    int32_t next = 0;
+    for (size_t b = 0; b < bands.count; ++b) {
+        if (next < bands.columns[b].first) stretch(next, bands.columns[b].first - 1);
+        exact(bands.columns[b].first, bands.columns[b].last);
+        next = bands.columns[b].last + 1;
+    }
+    if (next <= bands.lastColumn) stretch(next, bands.lastColumn);
+}
+
+uint8_t* PixelAt(uint8_t* row, int32_t column) {
+    return row + static_cast<size_t>(column) * 4u;
 }
 
 // [SECTION] Ring
 
-// The full formula for one pixel of the ring texture.
-void RingPixel(Canvas& canvas, int32_t j, int32_t i, float dy, float half, float outerRadius,
-               float innerRadius, float rimWidth, float lineWidth) {
-    const float dx = CentreOffset(j, half);
-    const float d = std::sqrt(dx * dx + dy * dy);
-    if (d > outerRadius + 2.0f) return;
-
-    // Distance to the nearest of the seven boundary rays decides the separators.
-    const float e = std::fmod(core::WheelAngle(dx, dy), core::kSectorAngle);
-    const float delta = std::min(e, core::kSectorAngle - e);
-    const float separator = tg::EdgeCoverage(d * std::sin(delta) - lineWidth / 2.0f);
-    const float outer = tg::EdgeCoverage(outerRadius - d);
-    const float inner = tg::EdgeCoverage(d - innerRadius);
-    const float ring = outer * separator * inner;
-    if (ring > 0.0f) {
-        const float rim = tg::EdgeCoverage(d - (outerRadius - rimWidth));
-        const float opacity = kRingOpacity * (1.0f - rim) + kRimOpacity * rim;
-        canvas.Blend(j, i, kRingColour, opacity * ring);
-    }
-
-    const float disc = tg::EdgeCoverage(innerRadius - d);
-    if (disc > 0.0f) canvas.Blend(j, i, kDiscColour, disc);
-}
-
+// The ring's lengths: as the formula takes them (floats, pixels), the same values
+// in double for classifying stretches, and the seven boundary rays.
 struct RingShape {
-    double outer, inner, rimRadius, halfLine;  // the float values the formula uses
+    float outerRadius, innerRadius, rimWidth, lineWidth;
+    double outer, inner, rimRadius, halfLine;
     double rayCos[core::kSectorCount], raySin[core::kSectorCount];
     double margin;
 };
 
-// What a stretch of pixels classified at (dx, dy) receives.
-struct RingRun {
-    bool exact;  // some term may be fractional: evaluate every pixel
-    bool ring;   // ring colour at `weight`
-    bool disc;   // disc colour at full coverage
-    float weight;
-};
+RingShape MakeRingShape(int32_t n, float outerRadius, float innerRadius, float rimWidth,
+                        float lineWidth) {
+    RingShape s{};
+    s.outerRadius = outerRadius;
+    s.innerRadius = innerRadius;
+    s.rimWidth = rimWidth;
+    s.lineWidth = lineWidth;
+    s.outer = outerRadius;
+    s.inner = innerRadius;
+    s.rimRadius = outerRadius - rimWidth;
+    s.halfLine = lineWidth / 2.0f;
+    for (int k = 0; k < core::kSectorCount; ++k) {
+        const double angle = static_cast<double>(core::kSectorAngle) * k;
+        s.rayCos[k] = std::cos(angle);
+        s.raySin[k] = std::sin(angle);
+    }
+    s.margin = raster::SafetyMargin(std::max(static_cast<double>(n), s.outer));
+    return s;
+}
+
+bool RingIsOrdinary(int32_t n, const RingShape& s) {
+    return n <= kMaxFastSide &&
+           AllFinite({s.outerRadius, s.innerRadius, s.rimWidth, s.lineWidth}) &&
+           s.innerRadius >= 0.0f && s.innerRadius <= s.outerRadius && s.rimWidth >= 0.0f &&
+           s.lineWidth >= 0.0f && s.outerRadius < kMaxFastRadius;
+}
+
+// The separator term, clamp(D sin(delta) - line width / 2 + 0.5): delta is the
+// angle to the nearest of the seven boundary rays.
+float SeparatorTerm(float dx, float dy, float d, float lineWidth) {
+    const float e = std::fmod(core::WheelAngle(dx, dy), core::kSectorAngle);
+    const float delta = std::min(e, core::kSectorAngle - e);
+    return tg::EdgeCoverage(d * std::sin(delta) - lineWidth / 2.0f);
+}
+
+// The ring colour's weight for a pixel at distance d whose ring coverage is `ring`.
+float RingWeight(const RingShape& s, float d, float ring) {
+    const float rim = tg::EdgeCoverage(d - (s.outerRadius - s.rimWidth));
+    const float opacity = kRingOpacity * (1.0f - rim) + kRimOpacity * rim;
+    return opacity * ring;
+}
+
+// The full formula for one pixel of the ring texture.
+void RingPixel(Canvas& canvas, int32_t j, int32_t i, float dy, float half, const RingShape& s) {
+    const float dx = CentreOffset(j, half);
+    const float d = std::sqrt(dx * dx + dy * dy);
+    if (d > s.outerRadius + 2.0f) return;
+
+    const float separator = SeparatorTerm(dx, dy, d, s.lineWidth);
+    const float outer = tg::EdgeCoverage(s.outerRadius - d);
+    const float inner = tg::EdgeCoverage(d - s.innerRadius);
+    const float ring = outer * separator * inner;
+    if (ring > 0.0f) canvas.Blend(j, i, kRingColour, RingWeight(s, d, ring));
+
+    const float disc = tg::EdgeCoverage(s.innerRadius - d);
+    if (disc > 0.0f) canvas.Blend(j, i, kDiscColour, disc);
+}
 
 // The separator term's class at (dx, dy). Only rays on the pixel's side can be
 // nearest: their distance from the pixel grows with the angle up to a quarter turn.
@@ -131,6 +190,43 @@ TermClass SeparatorClass(const RingShape& s, double dx, double dy) {
     }
     return ClassOf(distance - s.halfLine, s.margin);
 }
+
+// RingPixel for a pixel near an edge: the same terms, except that the separator
+// term, the only one needing atan2, fmod and sin, is taken as 0 or 1 where that
+// is certain, and not computed where the ring is 0 anyway.
+void RingPixelNear(uint8_t* px, float dx, float dy, const RingShape& s) {
+    const float d = std::sqrt(dx * dx + dy * dy);
+    if (d > s.outerRadius + 2.0f) return;
+
+    const float outer = tg::EdgeCoverage(s.outerRadius - d);
+    const float inner = tg::EdgeCoverage(d - s.innerRadius);
+    if (outer > 0.0f && inner > 0.0f) {
+        float separator = 0.0f;
+        switch (SeparatorClass(s, dx, dy)) {
+            case kTermZero:
+                break;
+            case kTermOne:
+                separator = 1.0f;
+                break;
+            case kTermFractional:
+                separator = SeparatorTerm(dx, dy, d, s.lineWidth);
+                break;
+        }
+        const float ring = outer * separator * inner;
+        if (ring > 0.0f) raster::BlendPixel(px, kRingColour, RingWeight(s, d, ring));
+    }
+
+    const float disc = tg::EdgeCoverage(s.innerRadius - d);
+    if (disc > 0.0f) raster::BlendPixel(px, kDiscColour, disc);
+}
+
+// What a stretch of pixels classified at (dx, dy) receives.
+struct RingRun {
+    bool exact;  // some term may be fractional: evaluate every pixel
+    bool ring;   // ring colour at `weight`
+    bool disc;   // disc colour at full coverage
+    float weight;
+};
 
 RingRun ClassifyRing(const RingShape& s, double dx, double dy) {
     RingRun run{false, false, false, 0.0f};
@@ -152,50 +248,58 @@ RingRun ClassifyRing(const RingShape& s, double dx, double dy) {
         }
         if (separator == kTermOne) {
             const float rimTerm = rim == kTermOne ? 1.0f : 0.0f;
-            const float opacity = kRingOpacity * (1.0f - rimTerm) + kRimOpacity * rimTerm;
             run.ring = true;
-            run.weight = opacity * 1.0f;
+            run.weight = kRingOpacity * (1.0f - rimTerm) + kRimOpacity * rimTerm;
         }
     }
     return run;
 }
 
-// RingPixel for a pixel near an edge: the same terms, except that the separator
-// term, the only one needing atan2, fmod and sin, is taken as 0 or 1 where that
-// is certain, and not computed where the ring is 0 anyway.
-void RingPixelNear(uint8_t* px, int32_t j, float dy, float half, float outerRadius,
-                   float innerRadius, float rimWidth, float lineWidth, const RingShape& s) {
-    const float dx = CentreOffset(j, half);
-    const float d = std::sqrt(dx * dx + dy * dy);
-    if (d > outerRadius + 2.0f) return;
-
-    const float outer = tg::EdgeCoverage(outerRadius - d);
-    const float inner = tg::EdgeCoverage(d - innerRadius);
-    if (outer > 0.0f && inner > 0.0f) {
-        float separator = 0.0f;
-        switch (SeparatorClass(s, dx, dy)) {
-            case kTermZero:
-                break;
-            case kTermOne:
-                separator = 1.0f;
-                break;
-            case kTermFractional: {
-                const float e = std::fmod(core::WheelAngle(dx, dy), core::kSectorAngle);
-                const float delta = std::min(e, core::kSectorAngle - e);
-                separator = tg::EdgeCoverage(d * std::sin(delta) - lineWidth / 2.0f);
-                break;
-            }
-        }
-        const float ring = outer * separator * inner;
-        if (ring > 0.0f) {
-            const float rim = tg::EdgeCoverage(d - (outerRadius - rimWidth));
-            const float opacity = kRingOpacity * (1.0f - rim) + kRimOpacity * rim;
-            raster::BlendPixel(px, kRingColour, opacity * ring);
+// The columns of the row at dy near an edge of the ring: the three circles and
+// both sides of every separator line.
+void RingBands(const RingShape& s, double dy, RowBands& bands) {
+    const double m = s.margin;
+    bands.count = 0;
+    for (const double radius : {s.outer, s.rimRadius, s.inner}) {
+        AddCircleBand(bands, dy, radius - 0.5 - m, radius + 0.5 + m);
+    }
+    const double lo = s.halfLine - 0.5 - m;
+    const double hi = s.halfLine + 0.5 + m;
+    for (int k = 0; k < core::kSectorCount; ++k) {
+        const double c = s.rayCos[k];
+        const double sn = s.raySin[k];
+        // The ray's own side (along the ray >= -1): the other half of its line is no separator.
+        const raster::Interval side = raster::LinearBand(sn, -dy * c, -1.0, raster::kInfinity);
+        if (lo > 0.0) {
+            AddLineBand(bands, c, dy * sn, lo, hi, side);
+            AddLineBand(bands, c, dy * sn, -hi, -lo, side);
+        } else {
+            AddLineBand(bands, c, dy * sn, -hi, hi, side);
         }
     }
+    bands.count = raster::MergeColumns(bands.columns, bands.count);
+}
 
-    const float disc = tg::EdgeCoverage(innerRadius - d);
-    if (disc > 0.0f) raster::BlendPixel(px, kDiscColour, disc);
+void RingRow(uint8_t* row, float dy, float half, const RingShape& s, RowBands& bands) {
+    RingBands(s, dy, bands);
+    auto exact = [&](int32_t first, int32_t last) {
+        for (int32_t j = first; j <= last; ++j) {
+            RingPixelNear(PixelAt(row, j), CentreOffset(j, half), dy, s);
+        }
+    };
+    auto stretch = [&](int32_t first, int32_t last) {
+        const RingRun run = ClassifyRing(s, static_cast<double>(first) + bands.offset, dy);
+        if (run.exact) {
+            exact(first, last);
+            return;
+        }
+        if (!run.ring && !run.disc) return;
+        raster::ApplyToRun(row, first, last, [&run](uint8_t* px) {
+            if (run.ring) raster::BlendPixel(px, kRingColour, run.weight);
+            if (run.disc) raster::BlendPixel(px, kDiscColour, 1.0f);
+        });
+    };
+    WalkRow(bands, exact, stretch);
 }
 
 }  // namespace
@@ -207,94 +311,26 @@ void BuildRingTexture(Canvas& canvas, int32_t n, float outerRadius, float innerR
     const int32_t columnsEnd = std::min(n, canvas.width);
     if (rowsEnd <= 0 || columnsEnd <= 0) return;
     const float half = static_cast<float>(n) * 0.5f;
+    const RingShape s = MakeRingShape(n, outerRadius, innerRadius, rimWidth, lineWidth);
 
-    // Up to kMaxFastSide the pixel offsets are exact in float, as the bands assume.
-    const bool ordinary = n <= kMaxFastSide &&
-                          AllFinite({outerRadius, innerRadius, rimWidth, lineWidth}) &&
-                          innerRadius >= 0.0f && innerRadius <= outerRadius && rimWidth >= 0.0f &&
-                          lineWidth >= 0.0f && outerRadius < 1e6f;
-    if (!ordinary) {
+    if (!RingIsOrdinary(n, s)) {
         for (int32_t i = 0; i < rowsEnd; ++i) {
             const float dy = CentreOffset(i, half);
-            for (int32_t j = 0; j < columnsEnd; ++j) {
-                RingPixel(canvas, j, i, dy, half, outerRadius, innerRadius, rimWidth, lineWidth);
-            }
+            for (int32_t j = 0; j < columnsEnd; ++j) RingPixel(canvas, j, i, dy, half, s);
         }
         return;
     }
 
-    RingShape s{};
-    s.outer = outerRadius;
-    s.inner = innerRadius;
-    s.rimRadius = outerRadius - rimWidth;
-    s.halfLine = lineWidth / 2.0f;
-    for (int k = 0; k < core::kSectorCount; ++k) {
-        const double angle = static_cast<double>(core::kSectorAngle) * k;
-        s.rayCos[k] = std::cos(angle);
-        s.raySin[k] = std::sin(angle);
-    }
-    s.margin = SafetyMargin(std::max(static_cast<double>(n), s.outer));
-    const double m = s.margin;
-    const double offset = 0.5 - static_cast<double>(half);  // dx of column j is j + offset
-    const int32_t lastColumn = columnsEnd - 1;
-
+    RowBands bands;
+    bands.offset = 0.5 - static_cast<double>(half);
+    bands.lastColumn = columnsEnd - 1;
     for (int32_t i = 0; i < rowsEnd; ++i) {
-        const float dyFloat = CentreOffset(i, half);
-        const double dy = dyFloat;
-        if (std::fabs(dy) > s.outer + 0.5 + m) continue;  // outer and disc terms 0 throughout
-
-        // Stretches near an edge: the three circles, both sides of every separator. Each
-        // band is more than a pixel wide, so no run of pixels steps over one: a stretch
-        // between bands lies on one side of every edge.
-        raster::Columns exact[6 + 4 * core::kSectorCount];
-        size_t count = 0;
-        for (const double radius : {s.outer, s.rimRadius, s.inner}) {
-            AddRing(dy, radius - 0.5 - m, radius + 0.5 + m, offset, lastColumn, exact, count);
-        }
-        const double sepLo = s.halfLine - 0.5 - m;
-        const double sepHi = s.halfLine + 0.5 + m;
-        for (int k = 0; k < core::kSectorCount; ++k) {
-            const double c = s.rayCos[k];
-            const double sn = s.raySin[k];
-            // The ray's own side (along the ray >= -1): the other half of its line is no separator.
-            const raster::Interval side = raster::LinearBand(sn, -dy * c, -1.0, raster::kInfinity);
-            if (sepLo > 0.0) {
-                AddBand(c, dy * sn, sepLo, sepHi, side, offset, lastColumn, exact, count);
-                AddBand(c, dy * sn, -sepHi, -sepLo, side, offset, lastColumn, exact, count);
-            } else {
-                AddBand(c, dy * sn, -sepHi, sepHi, side, offset, lastColumn, exact, count);
-            }
-        }
-        count = raster::MergeColumns(exact, count);
-
+        const float dy = CentreOffset(i, half);
+        // Outer and disc terms are 0 throughout rows this far off.
+        if (std::fabs(static_cast<double>(dy)) > s.outer + 0.5 + s.margin) continue;
         uint8_t* row =
             canvas.pixels.data() + static_cast<size_t>(i) * static_cast<size_t>(canvas.width) * 4u;
-        auto evaluate = [&](int32_t first, int32_t last) {
-            for (int32_t j = first; j <= last; ++j) {
-                RingPixelNear(row + static_cast<size_t>(j) * 4u, j, dyFloat, half, outerRadius,
-                              innerRadius, rimWidth, lineWidth, s);
-            }
-        };
-        auto stretch = [&](int32_t first, int32_t last) {
-            if (first > last) return;
-            const RingRun run = ClassifyRing(s, static_cast<double>(first) + offset, dy);
-            if (run.exact) {
-                evaluate(first, last);
-                return;
-            }
-            if (!run.ring && !run.disc) return;
-            raster::ApplyToRun(row, first, last, [&run](uint8_t* px) {
-                if (run.ring) raster::BlendPixel(px, kRingColour, run.weight);
-                if (run.disc) raster::BlendPixel(px, kDiscColour, 1.0f);
-            });
-        };
-        int32_t next = 0;
-        for (size_t e = 0; e < count; ++e) {
-            stretch(next, exact[e].first - 1);
-            evaluate(exact[e].first, exact[e].last);
-            next = exact[e].last + 1;
-        }
-        stretch(next, lastColumn);
+        RingRow(row, dy, half, s, bands);
     }
 }
 
@@ -302,71 +338,102 @@ void BuildRingTexture(Canvas& canvas, int32_t n, float outerRadius, float innerR
 
 namespace {
 
-// The full formula for one pixel of a wedge.
-void WedgePixel(Canvas& canvas, int32_t j, int32_t i, float dy, float half,
-                const WedgeGeometry& geometry, float a0, float a1, const CanvasColor& colour) {
-    const float dx = CentreOffset(j, half);
-    const float d = std::sqrt(dx * dx + dy * dy);
-    if (d > geometry.outerRadius || d < geometry.innerRadius) return;
-    const float theta = core::WheelAngle(dx, dy);
-    if (theta < a0 || theta >= a1) return;  // a1 belongs to the next sector
-
-    const float side = std::min(d * std::sin(theta - a0), d * std::sin(a1 - theta));
-    const float edge = tg::EdgeCoverage(side - geometry.gapWidth / 2.0f);
-    const float outer = tg::EdgeCoverage((geometry.outerRadius - geometry.rimWidth) - d);
-    const float inner = tg::EdgeCoverage(d - geometry.innerRadius);
-    const float coverage = edge * inner * outer;
-    if (coverage > 0.0f) canvas.Blend(j, i, colour, coverage);
-}
-
+// A wedge's lengths and angles: as the formula takes them (floats), the same
+// values in double for classifying stretches, and its two boundary rays.
 struct WedgeShape {
+    WedgeGeometry geometry;
+    float step, a0, a1;                       // its angles, [a0, a1), a1 = a0 + step
     double outer, inner, rimRadius, halfGap;  // the float values the formula uses
     double cos0, sin0, cos1, sin1;            // the boundary rays at a0 and a1
     double margin;
 };
 
-enum class WedgeRun { kNothing, kFull, kExact };
+WedgeShape MakeWedgeShape(int32_t n, const WedgeGeometry& geometry, int32_t k) {
+    WedgeShape s{};
+    s.geometry = geometry;
+    s.step = core::kTwoPi / static_cast<float>(geometry.sectorCount);
+    s.a0 = s.step * static_cast<float>(k);
+    s.a1 = s.step + s.a0;
+    s.outer = geometry.outerRadius;
+    s.inner = geometry.innerRadius;
+    s.rimRadius = geometry.outerRadius - geometry.rimWidth;
+    s.halfGap = geometry.gapWidth / 2.0f;
+    s.cos0 = std::cos(static_cast<double>(s.a0));
+    s.sin0 = std::sin(static_cast<double>(s.a0));
+    s.cos1 = std::cos(static_cast<double>(s.a1));
+    s.sin1 = std::sin(static_cast<double>(s.a1));
+    s.margin = raster::SafetyMargin(std::max(static_cast<double>(n), s.outer));
+    return s;
+}
 
-// side0 = d sin(theta - a0) and side1 = d sin(a1 - theta), signed distances to
-// the two boundary lines, positive inside the sector.
-// WedgePixel for a pixel near an edge: the angle (atan2) and the edge term (two
-// sines) are computed only where the sector test or the edge term is not
-// certain from the pixel's distances to the boundary lines.
-void WedgePixelNear(uint8_t* px, int32_t j, float dy, float half, const WedgeGeometry& geometry,
-                    float a0, float a1, const CanvasColor& colour, const WedgeShape& s) {
-    const float dx = CentreOffset(j, half);
+// The sector is the cone between its two boundary lines only when it is
+// narrower than a half turn; odd geometries take the full formula everywhere.
+bool WedgeIsOrdinary(int32_t n, const WedgeGeometry& g, int32_t k) {
+    return n <= kMaxFastSide && g.sectorCount >= 3 && k >= 0 && k < g.sectorCount &&
+           AllFinite({g.outerRadius, g.innerRadius, g.rimWidth, g.gapWidth}) &&
+           g.innerRadius >= 0.0f && g.innerRadius <= g.outerRadius && g.rimWidth >= 0.0f &&
+           g.gapWidth >= 0.0f && g.outerRadius < kMaxFastRadius;
+}
+
+// The edge term, clamp(min(D sin(theta - a0), D sin(a1 - theta)) - gap / 2 + 0.5).
+float WedgeEdgeTerm(const WedgeShape& s, float d, float theta) {
+    const float side = std::min(d * std::sin(theta - s.a0), d * std::sin(s.a1 - theta));
+    return tg::EdgeCoverage(side - s.geometry.gapWidth / 2.0f);
+}
+
+// The coverage of a wedge pixel at distance d with edge term `edge`: times its
+// inner and outer terms.
+float WedgeCoverageWithEdge(const WedgeShape& s, float d, float edge) {
+    const WedgeGeometry& g = s.geometry;
+    const float outer = tg::EdgeCoverage((g.outerRadius - g.rimWidth) - d);
+    const float inner = tg::EdgeCoverage(d - g.innerRadius);
+    return edge * inner * outer;
+}
+
+// The full formula for one pixel of a wedge: its coverage, 0 outside.
+float WedgeCoverage(const WedgeShape& s, float dx, float dy) {
     const float d = std::sqrt(dx * dx + dy * dy);
-    if (d > geometry.outerRadius || d < geometry.innerRadius) return;
+    if (d > s.geometry.outerRadius || d < s.geometry.innerRadius) return 0.0f;
+    const float theta = core::WheelAngle(dx, dy);
+    if (theta < s.a0 || theta >= s.a1) return 0.0f;  // a1 belongs to the next sector
+    return WedgeCoverageWithEdge(s, d, WedgeEdgeTerm(s, d, theta));
+}
+
+// WedgeCoverage for a pixel near an edge. side0 = d sin(theta - a0) and side1 =
+// d sin(a1 - theta) are the signed distances to the two boundary lines, positive
+// inside the sector: the angle (atan2) and the edge term (two sines) are computed
+// only where the sector test or the edge term is not certain from them.
+float WedgeCoverageNear(const WedgeShape& s, float dx, float dy) {
+    const float d = std::sqrt(dx * dx + dy * dy);
+    if (d > s.geometry.outerRadius || d < s.geometry.innerRadius) return 0.0f;
     const double m = s.margin;
     const double side0 = static_cast<double>(dx) * s.cos0 + static_cast<double>(dy) * s.sin0;
     const double side1 = -(static_cast<double>(dx) * s.cos1 + static_cast<double>(dy) * s.sin1);
-    if (side0 < -m || side1 < -m) return;  // clearly another sector
+    if (side0 < -m || side1 < -m) return 0.0f;  // clearly another sector
     float theta = 0.0f;
     const bool certainlyInside = side0 > m && side1 > m;
     if (!certainlyInside) {
         theta = core::WheelAngle(dx, dy);
-        if (theta < a0 || theta >= a1) return;  // a1 belongs to the next sector
+        if (theta < s.a0 || theta >= s.a1) return 0.0f;  // a1 belongs to the next sector
     }
 
     float edge = 1.0f;
     switch (ClassOf(std::min(side0, side1) - s.halfGap, m)) {
         case kTermZero:
-            return;  // no coverage
+            return 0.0f;
         case kTermOne:
             break;
-        case kTermFractional: {
+        case kTermFractional:
             if (certainlyInside) theta = core::WheelAngle(dx, dy);
-            const float side = std::min(d * std::sin(theta - a0), d * std::sin(a1 - theta));
-            edge = tg::EdgeCoverage(side - geometry.gapWidth / 2.0f);
+            edge = WedgeEdgeTerm(s, d, theta);
             break;
-        }
     }
-    const float outer = tg::EdgeCoverage((geometry.outerRadius - geometry.rimWidth) - d);
-    const float inner = tg::EdgeCoverage(d - geometry.innerRadius);
-    const float coverage = edge * inner * outer;
-    if (coverage > 0.0f) raster::BlendPixel(px, colour, coverage);
+    return WedgeCoverageWithEdge(s, d, edge);
 }
 
+enum class WedgeRun { kNothing, kFull, kExact };
+
+// What a stretch of pixels classified at (dx, dy) receives.
 WedgeRun ClassifyWedge(const WedgeShape& s, double dx, double dy) {
     const double m = s.margin;
     const double d = std::sqrt(dx * dx + dy * dy);
@@ -389,113 +456,99 @@ WedgeRun ClassifyWedge(const WedgeShape& s, double dx, double dy) {
     }
 }
 
+// A sector narrower than this (radians; a quarter turn is 1.571) is cut off by
+// its other boundary line close behind the centre.
+constexpr double kNarrowSector = 1.5;
+
+// How far past the centre, against a boundary ray's direction, its line still
+// matters. Farther back, and near the line, a pixel is clearly outside the other
+// boundary line, so the line changes nothing there; wider sectors keep whole lines.
+double LineReachBehindCentre(const WedgeShape& s) {
+    const double step = static_cast<double>(s.step);
+    if (step >= kNarrowSector) return raster::kInfinity;
+    return 1.0 + (0.5 + 2.0 * s.margin) / std::sin(step);
+}
+
+// The columns of the row at dy near an edge of the wedge: its circles, the centre
+// where the rays meet, and each boundary line (where a pixel changes sector, and
+// where the edge term rises from 0 to 1).
+void WedgeBands(const WedgeShape& s, double dy, double behind, RowBands& bands) {
+    const double m = s.margin;
+    bands.count = 0;
+    AddCircleBand(bands, dy, s.rimRadius - 0.5 - m, s.rimRadius + 0.5 + m);
+    AddCircleBand(bands, dy, s.inner - 0.5 - m, s.inner + 0.5 + m);
+    AddCircleBand(bands, dy, 0.0, 1.0 + m);
+    // Near the outer circle only if the outer term can still be above 0 there.
+    if (s.rimRadius + 0.5 + m >= s.outer - 0.5 - m) {
+        AddCircleBand(bands, dy, s.outer - 0.5 - m, s.outer + 0.5 + m);
+    }
+    const raster::Interval side0 =
+        raster::LinearBand(s.sin0, -dy * s.cos0, -behind, raster::kInfinity);
+    const raster::Interval side1 =
+        raster::LinearBand(s.sin1, -dy * s.cos1, -behind, raster::kInfinity);
+    const double edgeLo = s.halfGap - 0.5 - m;
+    const double edgeHi = s.halfGap + 0.5 + m;
+    AddLineBand(bands, s.cos0, dy * s.sin0, -0.5 - m, 0.5 + m, side0);
+    AddLineBand(bands, s.cos0, dy * s.sin0, edgeLo, edgeHi, side0);
+    AddLineBand(bands, -s.cos1, -dy * s.sin1, -0.5 - m, 0.5 + m, side1);
+    AddLineBand(bands, -s.cos1, -dy * s.sin1, edgeLo, edgeHi, side1);
+    bands.count = raster::MergeColumns(bands.columns, bands.count);
+}
+
+void WedgeRow(uint8_t* row, float dy, float half, double behind, const WedgeShape& s,
+              const CanvasColor& colour, RowBands& bands) {
+    WedgeBands(s, dy, behind, bands);
+    auto exact = [&](int32_t first, int32_t last) {
+        for (int32_t j = first; j <= last; ++j) {
+            const float coverage = WedgeCoverageNear(s, CentreOffset(j, half), dy);
+            if (coverage > 0.0f) raster::BlendPixel(PixelAt(row, j), colour, coverage);
+        }
+    };
+    auto stretch = [&](int32_t first, int32_t last) {
+        switch (ClassifyWedge(s, static_cast<double>(first) + bands.offset, dy)) {
+            case WedgeRun::kNothing:
+                return;
+            case WedgeRun::kExact:
+                exact(first, last);
+                return;
+            case WedgeRun::kFull:
+                raster::ApplyToRun(row, first, last, [&colour](uint8_t* px) {
+                    raster::BlendPixel(px, colour, 1.0f);
+                });
+                return;
+        }
+    };
+    WalkRow(bands, exact, stretch);
+}
+
 }  // namespace
 
 void Canvas::FillWedge(int32_t n, const WedgeGeometry& geometry, int32_t k,
                        const CanvasColor& colour) {
     Reset(n, n);
-    const float step = core::kTwoPi / static_cast<float>(geometry.sectorCount);
-    const float a0 = step * static_cast<float>(k);
-    const float a1 = step + a0;
     const float half = static_cast<float>(n) * 0.5f;
+    const WedgeShape s = MakeWedgeShape(n, geometry, k);
 
-    // The sector is the cone between its two boundary lines only when it is
-    // narrower than a half turn; odd geometries take the full formula everywhere.
-    const bool ordinary =
-        n <= kMaxFastSide && geometry.sectorCount >= 3 && k >= 0 && k < geometry.sectorCount &&
-        AllFinite(
-            {geometry.outerRadius, geometry.innerRadius, geometry.rimWidth, geometry.gapWidth}) &&
-        geometry.innerRadius >= 0.0f && geometry.innerRadius <= geometry.outerRadius &&
-        geometry.rimWidth >= 0.0f && geometry.gapWidth >= 0.0f && geometry.outerRadius < 1e6f;
-    if (!ordinary) {
+    if (!WedgeIsOrdinary(n, geometry, k)) {
         for (int32_t i = 0; i < n; ++i) {
             const float dy = CentreOffset(i, half);
-            for (int32_t j = 0; j < n; ++j)
-                WedgePixel(*this, j, i, dy, half, geometry, a0, a1, colour);
+            for (int32_t j = 0; j < n; ++j) {
+                const float coverage = WedgeCoverage(s, CentreOffset(j, half), dy);
+                if (coverage > 0.0f) Blend(j, i, colour, coverage);
+            }
         }
         return;
     }
 
-    WedgeShape s{};
-    s.outer = geometry.outerRadius;
-    s.inner = geometry.innerRadius;
-    s.rimRadius = geometry.outerRadius - geometry.rimWidth;
-    s.halfGap = geometry.gapWidth / 2.0f;
-    s.cos0 = std::cos(static_cast<double>(a0));
-    s.sin0 = std::sin(static_cast<double>(a0));
-    s.cos1 = std::cos(static_cast<double>(a1));
-    s.sin1 = std::sin(static_cast<double>(a1));
-    s.margin = SafetyMargin(std::max(static_cast<double>(n), s.outer));
-    const double m = s.margin;
-    const double offset = 0.5 - static_cast<double>(half);
-    const int32_t lastColumn = n - 1;
-    // Near the outer circle only if the outer term can still be above 0 there.
-    const bool outerBand = s.rimRadius + 0.5 + m >= s.outer - 0.5 - m;
-    // A boundary line matters only on its ray's side. Farther than `behind` past the
-    // centre along the ray's opposite direction, and near the line, a pixel is
-    // clearly outside the other boundary line, so the line changes nothing there
-    // (the sector is narrower than a quarter turn; wider ones keep whole lines).
-    const double step64 = static_cast<double>(step);
-    const double behind =
-        step64 < 1.5 ? 1.0 + (0.5 + 2.0 * m) / std::sin(step64) : raster::kInfinity;
-
+    RowBands bands;
+    bands.offset = 0.5 - static_cast<double>(half);
+    bands.lastColumn = n - 1;
+    const double behind = LineReachBehindCentre(s);
     for (int32_t i = 0; i < n; ++i) {
-        const float dyFloat = CentreOffset(i, half);
-        const double dy = dyFloat;
-        if (std::fabs(dy) > s.outer + m) continue;  // beyond the outer radius throughout
-
-        // Every band is more than a pixel wide, so no run of pixels steps over one: a
-        // stretch between bands lies on one side of each edge.
-        raster::Columns exact[16];
-        size_t count = 0;
-        AddRing(dy, s.rimRadius - 0.5 - m, s.rimRadius + 0.5 + m, offset, lastColumn, exact, count);
-        AddRing(dy, s.inner - 0.5 - m, s.inner + 0.5 + m, offset, lastColumn, exact, count);
-        AddRing(dy, 0.0, 1.0 + m, offset, lastColumn, exact, count);  // the centre, where rays meet
-        if (outerBand) {
-            AddRing(dy, s.outer - 0.5 - m, s.outer + 0.5 + m, offset, lastColumn, exact, count);
-        }
-        // Each boundary line: where the pixel changes sector, and where the edge term
-        // rises from 0 to 1.
-        const raster::Interval side0 =
-            raster::LinearBand(s.sin0, -dy * s.cos0, -behind, raster::kInfinity);
-        const raster::Interval side1 =
-            raster::LinearBand(s.sin1, -dy * s.cos1, -behind, raster::kInfinity);
-        const double edgeLo = s.halfGap - 0.5 - m;
-        const double edgeHi = s.halfGap + 0.5 + m;
-        AddBand(s.cos0, dy * s.sin0, -0.5 - m, 0.5 + m, side0, offset, lastColumn, exact, count);
-        AddBand(s.cos0, dy * s.sin0, edgeLo, edgeHi, side0, offset, lastColumn, exact, count);
-        AddBand(-s.cos1, -dy * s.sin1, -0.5 - m, 0.5 + m, side1, offset, lastColumn, exact, count);
-        AddBand(-s.cos1, -dy * s.sin1, edgeLo, edgeHi, side1, offset, lastColumn, exact, count);
-        count = raster::MergeColumns(exact, count);
-
+        const float dy = CentreOffset(i, half);
+        // Beyond the outer radius throughout.
+        if (std::fabs(static_cast<double>(dy)) > s.outer + s.margin) continue;
         uint8_t* row = pixels.data() + static_cast<size_t>(i) * static_cast<size_t>(n) * 4u;
-        auto evaluate = [&](int32_t first, int32_t last) {
-            for (int32_t j = first; j <= last; ++j) {
-                WedgePixelNear(row + static_cast<size_t>(j) * 4u, j, dyFloat, half, geometry, a0,
-                               a1, colour, s);
-            }
-        };
-        auto stretch = [&](int32_t first, int32_t last) {
-            if (first > last) return;
-            switch (ClassifyWedge(s, static_cast<double>(first) + offset, dy)) {
-                case WedgeRun::kNothing:
-                    return;
-                case WedgeRun::kExact:
-                    evaluate(first, last);
-                    return;
-                case WedgeRun::kFull:
-                    raster::ApplyToRun(row, first, last, [&colour](uint8_t* px) {
-                        raster::BlendPixel(px, colour, 1.0f);
-                    });
-                    return;
-            }
-        };
-        int32_t next = 0;
-        for (size_t e = 0; e < count; ++e) {
-            stretch(next, exact[e].first - 1);
-            evaluate(exact[e].first, exact[e].last);
-            next = exact[e].last + 1;
-        }
-        stretch(next, lastColumn);
+        WedgeRow(row, dy, half, behind, s, colour, bands);
     }
 }

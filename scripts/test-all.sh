@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Every test suite: formatting, then build and test on the host, with
+# Every test suite: formatting and function size, then build and test on the host, with
 # AddressSanitizer + UndefinedBehaviorSanitizer, with ThreadSanitizer, with
 # clang (the NDK's compiler), each fuzz target for a short fixed number of
 # inputs, and for 64-bit and 32-bit ARM under qemu-user.
@@ -9,6 +9,8 @@ scripts/setup.sh --cross
 
 echo "== clang-format"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+echo "== function size"
+scripts/check-function-size.sh
 
 for preset in host asan tsan clang fuzz arm64 armv7; do
   echo "== $preset"
