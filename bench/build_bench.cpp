@@ -14,8 +14,7 @@
 #include "clothing/Clothing.h"
 #include "overlay/OverlayLayout.h"
 #include "overlay/WheelTextures.h"
-#include "raster/reference/WheelBuild.h"
-#include "tests/WheelBuildParams.h"
+#include "tests/support/ReplayedBuild.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ int ScreenWidth(int height) {
 void BM_BuildFast(benchmark::State& state) {
     const int height = static_cast<int>(state.range(0));
     const OverlayLayout layout = ComputeOverlayLayout(ScreenWidth(height), height);
-    reference::TextureCapture capture(false);
+    replay::TextureCapture capture(false);
     for (auto _ : state) {
         benchmark::DoNotOptimize(BuildWheelTextures(ScreenWidth(height), height, layout));
     }
@@ -40,24 +39,24 @@ void ToTexture(const Canvas& canvas, int, void*) {
     benchmark::DoNotOptimize(canvas.ToTexture());
 }
 
-void BuildWithForm(benchmark::State& state, reference::BuildForm form) {
+void BuildWithForm(benchmark::State& state, replay::BuildForm form) {
     const int height = static_cast<int>(state.range(0));
-    const reference::WheelBuildParams params =
-        WheelBuildParamsFor(ComputeOverlayLayout(ScreenWidth(height), height));
-    reference::TextureCapture capture(false);
+    const WheelPictureParams params =
+        WheelPictureParamsFor(ComputeOverlayLayout(ScreenWidth(height), height));
+    replay::TextureCapture capture(false);
     for (auto _ : state) {
         Canvas canvas;  // one per build, freed at its end, as the overlay does
-        reference::DrawWheelPictures(canvas, params, form, &ToTexture, nullptr);
+        replay::DrawWheelPictures(canvas, params, form, &ToTexture, nullptr);
         benchmark::ClobberMemory();
     }
 }
 
 void BM_BuildPlain(benchmark::State& state) {
-    BuildWithForm(state, reference::BuildForm::kPlain);
+    BuildWithForm(state, replay::BuildForm::kPlain);
 }
 
 void BM_BuildFloor(benchmark::State& state) {
-    BuildWithForm(state, reference::BuildForm::kFloor);
+    BuildWithForm(state, replay::BuildForm::kFloor);
 }
 
 void Heights(benchmark::internal::Benchmark* b) {

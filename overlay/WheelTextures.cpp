@@ -2,6 +2,7 @@
 //
 // [SECTION] Constants
 // [SECTION] Sizes and rebuild test
+// [SECTION] The table of textures
 // [SECTION] Build and release
 #include "overlay/WheelTextures.h"
 
@@ -24,7 +25,8 @@ namespace {
 constexpr int32_t kMinTextureSide = 16;
 constexpr int32_t kLargestPowerOfTwo = 1 << 30;  // doubling stops here, whatever the bound
 
-constexpr const char* kIdleLabel = "INFO";
+// A label texture is wide enough for this many characters of the font.
+constexpr int32_t kLabelCharacters = 11;
 
 template <typename Fn>
 void ForEachTexture(Fn&& fn) {
@@ -55,7 +57,8 @@ WheelTextureSizes WheelTextureSizesFor(const OverlayLayout& layout) {
     sizes.ringSize = TextureSideFor(static_cast<int32_t>(std::ceil(2.0f * layout.outerRadius)) + 6);
     sizes.wedgeSize = sizes.ringSize / 2;
     sizes.iconTextureSize = TextureSideFor(static_cast<int32_t>(std::ceil(layout.iconSize)) + 4);
-    sizes.labelWidth = TextureSideFor(static_cast<int32_t>(std::ceil(f * 0.86f * 11.0f)));
+    sizes.labelWidth = TextureSideFor(
+        static_cast<int32_t>(std::ceil(f * kLabelAdvance * static_cast<float>(kLabelCharacters))));
     sizes.labelHeight = TextureSideFor(static_cast<int32_t>(std::ceil(f * 1.7f)));
     return sizes;
 }
@@ -94,6 +97,90 @@ bool WheelBuildDue(float w, float h, int64_t nowMs) {
     return since < 0 || since >= kBuildRetryMs;
 }
 
+// [SECTION] The table of textures
+
+WheelPictureParams WheelPictureParamsFor(const OverlayLayout& layout) {
+    WheelPictureParams p{};
+    p.sizes = WheelTextureSizesFor(layout);
+    p.outerRadius = layout.outerRadius;
+    p.innerRadius = layout.innerRadius;
+    p.rimWidth = layout.rimWidth;
+    p.lineWidth = layout.separatorWidth;  // max(0.0066 H, 2)
+    // Half resolution, every length halved: drawn at the ring's size they cover its sectors.
+    p.wedge = {layout.outerRadius / 2.0f, layout.innerRadius / 2.0f, layout.rimWidth / 2.0f,
+               layout.separatorWidth / 2.0f, kWheelItemCount};
+    p.iconPixels = static_cast<int32_t>(layout.iconSize);
+    p.labelFontSize = layout.labelFontSize;
+    return p;
+}
+
+int32_t TextureWidthOf(WheelTextureRole role, const WheelTextureSizes& sizes) {
+    switch (role) {
+        case WheelTextureRole::kRing:
+            return sizes.ringSize;
+        case WheelTextureRole::kHoverWedge:
+        case WheelTextureRole::kStateWedge:
+            return sizes.wedgeSize;
+        case WheelTextureRole::kIcon:
+        case WheelTextureRole::kDimmedIcon:
+            return sizes.iconTextureSize;
+        case WheelTextureRole::kLabel:
+            return sizes.labelWidth;
+    }
+    return 0;
+}
+
+int32_t TextureHeightOf(WheelTextureRole role, const WheelTextureSizes& sizes) {
+    return role == WheelTextureRole::kLabel ? sizes.labelHeight : TextureWidthOf(role, sizes);
+}
+
+RwTexture*& TextureSlot(WheelTextures& t, const WheelTextureEntry& entry) {
+    switch (entry.role) {
+        case WheelTextureRole::kRing:
+            return t.ringTexture;
+        case WheelTextureRole::kHoverWedge:
+            return t.hoverWedges[entry.index];
+        case WheelTextureRole::kStateWedge:
+            return t.stateWedges[entry.index];
+        case WheelTextureRole::kIcon:
+            return t.icons[entry.index][0];
+        case WheelTextureRole::kDimmedIcon:
+            return t.icons[entry.index][kIconDimmed];
+        case WheelTextureRole::kLabel:
+            break;
+    }
+    return t.labels[entry.index];
+}
+
+void DrawWheelPicture(Canvas& canvas, const WheelTextureEntry& entry, const WheelPictureParams& p) {
+    const int32_t k = entry.index;
+    switch (entry.role) {
+        case WheelTextureRole::kRing:
+            canvas.Reset(p.sizes.ringSize, p.sizes.ringSize);
+            BuildRingTexture(canvas, p.sizes.ringSize, p.outerRadius, p.innerRadius, p.rimWidth,
+                             p.lineWidth);
+            return;
+        case WheelTextureRole::kHoverWedge:
+            canvas.FillWedge(p.sizes.wedgeSize, p.wedge, k, kHoverColour);
+            return;
+        case WheelTextureRole::kStateWedge:
+            canvas.FillWedge(p.sizes.wedgeSize, p.wedge, k, kStateColour);
+            return;
+        case WheelTextureRole::kIcon:
+            canvas.RenderIcon(p.sizes.iconTextureSize, p.iconPixels, k, 0);
+            return;
+        case WheelTextureRole::kDimmedIcon:
+            // Exactly what RenderIcon's dimmed variant draws: scaling the icon just
+            // drawn saves drawing it twice.
+            canvas.ScaleAlpha(kIconDimmedAlpha);
+            return;
+        case WheelTextureRole::kLabel:
+            canvas.RenderLabel(p.sizes.labelWidth, p.sizes.labelHeight, WheelLabelText(k),
+                               p.labelFontSize);
+            return;
+    }
+}
+
 // [SECTION] Build and release
 
 namespace {
@@ -103,44 +190,17 @@ namespace {
 // ReleaseWheelTextures.
 void RenderWheelTextures(const OverlayLayout& layout) {
     WheelTextures& t = wheelTextures;
-    const float lineWidth = layout.separatorWidth;  // max(0.0066 H, 2)
-    const WheelTextureSizes sizes = WheelTextureSizesFor(layout);
-    t.ringSize = sizes.ringSize;
-    Canvas canvas;  // one buffer serves every texture of the pass
-    canvas.Reset(t.ringSize, t.ringSize);
-    BuildRingTexture(canvas, t.ringSize, layout.outerRadius, layout.innerRadius, layout.rimWidth,
-                     lineWidth);
-    t.ringTexture = canvas.ToTexture();
-
-    // Half resolution, every length halved: drawn at the ring's size they cover its sectors.
-    t.wedgeSize = sizes.wedgeSize;
-    const WedgeGeometry wedge{layout.outerRadius / 2.0f, layout.innerRadius / 2.0f,
-                              layout.rimWidth / 2.0f, lineWidth / 2.0f, kWheelItemCount};
-    for (int32_t k = 0; k < kWheelItemCount; ++k) {
-        canvas.FillWedge(t.wedgeSize, wedge, k, kHoverColour);
-        t.hoverWedges[k] = canvas.ToTexture();
-        canvas.FillWedge(t.wedgeSize, wedge, k, kStateColour);
-        t.stateWedges[k] = canvas.ToTexture();
-    }
-
+    const WheelPictureParams params = WheelPictureParamsFor(layout);
+    t.ringSize = params.sizes.ringSize;
+    t.wedgeSize = params.sizes.wedgeSize;
     t.iconSize = layout.iconSize;
-    t.iconTextureSize = sizes.iconTextureSize;
-    const int32_t iconPixels = static_cast<int32_t>(t.iconSize);
-    for (int32_t k = 0; k < kWheelItemCount; ++k) {
-        canvas.RenderIcon(t.iconTextureSize, iconPixels, k, 0);
-        t.icons[k][0] = canvas.ToTexture();
-        // The dimmed variant is the normal one with its alpha scaled, exactly what
-        // RenderIcon's variant 1 draws: scaling the icon just drawn saves drawing it twice.
-        canvas.ScaleAlpha(kIconDimmedAlpha);
-        t.icons[k][kIconDimmed] = canvas.ToTexture();
-    }
-
-    t.labelWidth = sizes.labelWidth;
-    t.labelHeight = sizes.labelHeight;
-    for (int32_t i = 0; i < kWheelLabelCount; ++i) {
-        const char* text = i == 0 ? kIdleLabel : kWheelItems[i - 1].label;
-        canvas.RenderLabel(t.labelWidth, t.labelHeight, text, layout.labelFontSize);
-        t.labels[i] = canvas.ToTexture();
+    t.iconTextureSize = params.sizes.iconTextureSize;
+    t.labelWidth = params.sizes.labelWidth;
+    t.labelHeight = params.sizes.labelHeight;
+    Canvas canvas;  // one buffer serves every texture of the pass
+    for (const WheelTextureEntry& entry : kWheelTextureOrder) {
+        DrawWheelPicture(canvas, entry, params);
+        TextureSlot(t, entry) = canvas.ToTexture();
     }
 }  // the canvas and its buffer go here
 

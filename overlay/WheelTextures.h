@@ -5,6 +5,11 @@
 //   1. OnDrawHud: WheelTexturesFit, then WheelBuildDue, then BuildWheelTextures
 //   2. DrawWheelFrame reads wheelTextures
 //   3. OnShutdownRw (before the game's RenderWare shutdown) releases them all
+//
+// [SECTION] Constants and the record
+// [SECTION] Sizes
+// [SECTION] The table of textures
+// [SECTION] Rebuild test, build and release
 #pragma once
 
 #include <cstdint>
@@ -12,8 +17,11 @@
 #include "clothing/Clothing.h"
 #include "overlay/OverlayLayout.h"
 #include "raster/Canvas.h"
+#include "raster/WheelRaster.h"
 
 struct RwTexture;
+
+// [SECTION] Constants and the record
 
 inline constexpr int kWheelLabelCount = kWheelItemCount + 1;  // idle label, then one per item
 inline constexpr int kWheelTextureCount =
@@ -49,12 +57,14 @@ struct WheelTextures {
 
 extern WheelTextures wheelTextures;
 
+// [SECTION] Sizes
+
 // The texture sizes a build uses for a layout.
 struct WheelTextureSizes {
     int32_t ringSize;         // for ceil(2R) + 6
     int32_t wedgeSize;        // ringSize / 2
     int32_t iconTextureSize;  // for ceil(icon size) + 4
-    int32_t labelWidth;       // for ceil(F 0.86 11), F the label font size
+    int32_t labelWidth;       // for ceil(F kLabelAdvance 11), F the label font size
     int32_t labelHeight;      // for ceil(F 1.7)
 };
 
@@ -65,6 +75,77 @@ WheelTextureSizes WheelTextureSizesFor(const OverlayLayout& layout);
 int32_t LargestTextureSide(const WheelTextureSizes& sizes);
 // Whether a build for this layout stays within kMaxTextureSide.
 bool WheelTexturesFit(const OverlayLayout& layout);
+
+// [SECTION] The table of textures
+
+// What a texture of the build shows, which also says where it goes in
+// WheelTextures and which side of WheelTextureSizes it has.
+enum class WheelTextureRole : uint8_t {
+    kRing,        // ringTexture, ringSize square
+    kHoverWedge,  // hoverWedges[sector], wedgeSize square, kHoverColour
+    kStateWedge,  // stateWedges[sector], wedgeSize square, kStateColour
+    kIcon,        // icons[sector][0], iconTextureSize square
+    kDimmedIcon,  // icons[sector][kIconDimmed]: the icon just drawn, its alpha scaled
+    kLabel,       // labels[index], labelWidth x labelHeight
+};
+
+struct WheelTextureEntry {
+    WheelTextureRole role;
+    int8_t index;  // the sector (wedges, icons) or the label (0 the idle label, k + 1 sector k's)
+};
+
+// The build's 37 textures, in the order it makes them.
+// clang-format off
+inline constexpr WheelTextureEntry kWheelTextureOrder[kWheelTextureCount] = {
+    {WheelTextureRole::kRing, 0},
+    {WheelTextureRole::kHoverWedge, 0}, {WheelTextureRole::kStateWedge, 0},
+    {WheelTextureRole::kHoverWedge, 1}, {WheelTextureRole::kStateWedge, 1},
+    {WheelTextureRole::kHoverWedge, 2}, {WheelTextureRole::kStateWedge, 2},
+    {WheelTextureRole::kHoverWedge, 3}, {WheelTextureRole::kStateWedge, 3},
+    {WheelTextureRole::kHoverWedge, 4}, {WheelTextureRole::kStateWedge, 4},
+    {WheelTextureRole::kHoverWedge, 5}, {WheelTextureRole::kStateWedge, 5},
+    {WheelTextureRole::kHoverWedge, 6}, {WheelTextureRole::kStateWedge, 6},
+    {WheelTextureRole::kIcon, 0}, {WheelTextureRole::kDimmedIcon, 0},
+    {WheelTextureRole::kIcon, 1}, {WheelTextureRole::kDimmedIcon, 1},
+    {WheelTextureRole::kIcon, 2}, {WheelTextureRole::kDimmedIcon, 2},
+    {WheelTextureRole::kIcon, 3}, {WheelTextureRole::kDimmedIcon, 3},
+    {WheelTextureRole::kIcon, 4}, {WheelTextureRole::kDimmedIcon, 4},
+    {WheelTextureRole::kIcon, 5}, {WheelTextureRole::kDimmedIcon, 5},
+    {WheelTextureRole::kIcon, 6}, {WheelTextureRole::kDimmedIcon, 6},
+    {WheelTextureRole::kLabel, 0}, {WheelTextureRole::kLabel, 1}, {WheelTextureRole::kLabel, 2},
+    {WheelTextureRole::kLabel, 3}, {WheelTextureRole::kLabel, 4}, {WheelTextureRole::kLabel, 5},
+    {WheelTextureRole::kLabel, 6}, {WheelTextureRole::kLabel, 7},
+};
+// clang-format on
+
+// Everything the build draws for a screen layout: sizes, the ring's lengths, the
+// wedges' geometry, the icon size and the label font size, all in pixels.
+struct WheelPictureParams {
+    WheelTextureSizes sizes;
+    float outerRadius, innerRadius, rimWidth, lineWidth;  // the ring
+    WedgeGeometry wedge;                                  // half of every ring length
+    int32_t iconPixels;                                   // the layout's icon size, truncated
+    float labelFontSize;
+};
+WheelPictureParams WheelPictureParamsFor(const OverlayLayout& layout);
+
+// The text of label `index` (0 the idle label, k + 1 the label of sector k).
+inline constexpr const char* kIdleLabel = "INFO";
+constexpr const char* WheelLabelText(int32_t index) {
+    return index == 0 ? kIdleLabel : kWheelItems[index - 1].label;
+}
+// The width and height of a texture of `role`.
+int32_t TextureWidthOf(WheelTextureRole role, const WheelTextureSizes& sizes);
+int32_t TextureHeightOf(WheelTextureRole role, const WheelTextureSizes& sizes);
+// Where the texture of `entry` is kept.
+RwTexture*& TextureSlot(WheelTextures& textures, const WheelTextureEntry& entry);
+// Draws the picture of `entry` into the canvas with the library's rasterisers,
+// resetting it to the texture's size; a dimmed icon expects the canvas to hold
+// the entry's icon, just drawn. Throws std::bad_alloc when memory runs out.
+void DrawWheelPicture(Canvas& canvas, const WheelTextureEntry& entry,
+                      const WheelPictureParams& params);
+
+// [SECTION] Rebuild test, build and release
 
 // True when the textures must be (re)built for a screen of w x h pixels: nothing
 // built, or either side moved by more than half a pixel since the last build.

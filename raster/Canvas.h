@@ -28,6 +28,9 @@ inline constexpr int32_t kFillCut = 1;  // lower the alpha under the polygon ins
 // RenderIcon's dimmed variant (variant bit 0): the normal icon with every alpha
 // byte scaled by this (ScaleAlpha).
 inline constexpr float kIconDimmedAlpha = 0.55f;
+// RenderLabel's pen step for every character but the space, in units of the
+// text size (the font's advance).
+inline constexpr float kLabelAdvance = 0.86f;
 // StrokePolyline flag bits.
 inline constexpr uint32_t kStrokeClosed = 1;  // join the last point back to the first
 

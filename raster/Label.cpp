@@ -16,7 +16,6 @@ namespace {
 // [SECTION] Colours and metrics (lengths in units of the text size)
 constexpr CanvasColor LabelShadow{12, 12, 14, 0.95f};  // the halo under the letters
 constexpr CanvasColor LabelInk{255, 255, 255, 1};      // the letters
-constexpr float kAdvance = 0.86f;                      // pen step of every character but the space
 constexpr float kSpaceAdvance = 0.45f;                 // pen step of the space
 constexpr float kTrailingSpace = 0.16f;                // last advance minus the 0.7-wide glyph box
 constexpr float kInkWidth = 0.15f;
@@ -195,7 +194,7 @@ void raster::RenderLabelWith(Canvas& canvas, const RasterOps& ops, int32_t w, in
 
     float total = 0.0f;
     for (const char* c = text; *c != '\0'; ++c) {
-        total += *c == ' ' ? kSpaceAdvance * size : kAdvance * size;
+        total += *c == ' ' ? kSpaceAdvance * size : kLabelAdvance * size;
     }
     const float x0 = (static_cast<float>(w) - (total - kTrailingSpace * size)) * 0.5f;
     const float y0 = (static_cast<float>(h) - size) * 0.5f;
@@ -216,7 +215,7 @@ void raster::RenderLabelWith(Canvas& canvas, const RasterOps& ops, int32_t w, in
                 continue;
             }
             DrawGlyph(canvas, ops, *c, pen, y0, size, *pass.colour, pass.width);
-            pen += kAdvance * size;
+            pen += kLabelAdvance * size;
         }
     }
 }

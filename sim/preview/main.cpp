@@ -9,9 +9,10 @@
 //
 // [SECTION] Options
 // [SECTION] Driving the game
-// [SECTION] Reading the draw list
+// [SECTION] Naming the textures
 // [SECTION] Sessions
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "overlay/WheelTextures.h"
 #include "sim/Actions.h"
 #include "sim/Game.h"
 #include "sim/Log.h"
@@ -30,13 +32,9 @@
 
 namespace {
 
-constexpr int kSectors = 7;
-constexpr int kLabels = kSectors + 1;
-constexpr int kTextureCount = 1 + 4 * kSectors + kLabels;  // 37
+constexpr int kSectors = kWheelItemCount;
 constexpr uint32_t kAllItems = (1u << kSectors) - 1;
 constexpr int kMinSide = 100;  // the overlay draws nothing on a smaller screen
-constexpr const char* kNames[kLabels] = {"info",  "hat",   "mask",  "shirt",
-                                         "pants", "shoes", "chain", "watch"};
 constexpr const char* kUsage =
     "usage: vestaro-preview --height H [--width W] [--out DIR] [--textures] [--hover K]\n"
     "                       [--taken MASK] [--library PATH]\n"
@@ -145,7 +143,7 @@ double FrameTimingBuild() {
     const double start = WallMs();
     sim::DrawHud();
     const double ms = WallMs() - start;
-    return sim::TexturesCreated() - created >= kTextureCount ? ms : -1.0;
+    return sim::TexturesCreated() - created >= kWheelTextureCount ? ms : -1.0;
 }
 
 // Double tap, then frames until the ring is drawn at full opacity and size;
@@ -193,78 +191,62 @@ bool ToggleThroughWheel(uint32_t items) {
     return true;
 }
 
-// [SECTION] Reading the draw list
+// [SECTION] Naming the textures
 
-struct FrameTextures {
-    const RwTexture* ring = nullptr;
-    const RwTexture* state[kSectors] = {};
-    const RwTexture* hover[kSectors] = {};
-    const RwTexture* icons[kSectors][2] = {};
-    const RwTexture* labels[kLabels] = {};
-};
+// A file name for texture `i` of the build, by the overlay's table.
+std::string TextureName(int i) {
+    const WheelTextureEntry& entry = kWheelTextureOrder[i];
+    std::string item = entry.role == WheelTextureRole::kLabel
+                           ? std::to_string(entry.index) + "-" + WheelLabelText(entry.index)
+                           : std::to_string(entry.index) + "-" + kWheelItems[entry.index].label;
+    for (char& c : item) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    switch (entry.role) {
+        case WheelTextureRole::kRing:
+            return "ring";
+        case WheelTextureRole::kHoverWedge:
+            return "hover-" + item;
+        case WheelTextureRole::kStateWedge:
+            return "state-" + item;
+        case WheelTextureRole::kIcon:
+            return "icon-" + item;
+        case WheelTextureRole::kDimmedIcon:
+            return "icon-" + item + "-dimmed";
+        case WheelTextureRole::kLabel:
+            return "label-" + item;
+    }
+    return "texture-" + std::to_string(i);
+}
 
-// Maps the frame's draws to textures, knowing the order the overlay draws in:
-// ring, state wedges of `taken`, hover wedge, seven icons, label.
-bool ReadDraws(const std::vector<sim::DrawRecord>& draws, uint32_t taken, int hover,
-               FrameTextures& out) {
-    const size_t expected = 1 + std::popcount(taken) + (hover >= 0 ? 1 : 0) + kSectors + 1;
-    if (draws.size() != expected) {
-        std::fprintf(stderr, "vestaro-preview: %zu draws in the frame, expected %zu\n",
-                     draws.size(), expected);
-        return false;
+// The textures of the last build, in the order the build made them (the
+// overlay's table); empty unless all of them are alive.
+std::vector<const RwTexture*> BuiltTextures() {
+    std::vector<const RwTexture*> textures = sim::LiveTexturesInCreationOrder();
+    if (textures.size() != static_cast<size_t>(kWheelTextureCount)) {
+        std::fprintf(stderr, "vestaro-preview: %zu textures alive, expected %d\n", textures.size(),
+                     kWheelTextureCount);
+        textures.clear();
     }
-    size_t i = 0;
-    out.ring = draws[i++].texture;
-    for (int k = 0; k < kSectors; ++k) {
-        if (taken & (1u << k)) out.state[k] = draws[i++].texture;
+    return textures;
+}
+
+// The first texture of the build with `role`.
+const RwTexture* FirstOfRole(const std::vector<const RwTexture*>& textures, WheelTextureRole role) {
+    for (int i = 0; i < kWheelTextureCount; ++i) {
+        if (kWheelTextureOrder[i].role == role) return textures[i];
     }
-    if (hover >= 0) out.hover[hover] = draws[i++].texture;
-    for (int k = 0; k < kSectors; ++k) out.icons[k][(taken >> k) & 1u] = draws[i++].texture;
-    out.labels[hover + 1] = draws[i].texture;
+    return nullptr;
+}
+
+bool WriteTextures(const std::string& dir, const std::vector<const RwTexture*>& textures) {
+    for (int i = 0; i < kWheelTextureCount; ++i) {
+        const std::string path = dir + "/" + TextureName(i) + ".png";
+        if (!sim::WritePng(path, sim::TextureWidth(textures[i]), sim::TextureHeight(textures[i]),
+                           sim::TexturePixels(textures[i]))) {
+            std::fprintf(stderr, "vestaro-preview: cannot write %s\n", path.c_str());
+            return false;
+        }
+    }
     return true;
-}
-
-void Merge(const FrameTextures& from, FrameTextures& into) {
-    auto take = [](const RwTexture* source, const RwTexture*& target) {
-        if (source != nullptr) target = source;
-    };
-    take(from.ring, into.ring);
-    for (int k = 0; k < kSectors; ++k) {
-        take(from.state[k], into.state[k]);
-        take(from.hover[k], into.hover[k]);
-        take(from.icons[k][0], into.icons[k][0]);
-        take(from.icons[k][1], into.icons[k][1]);
-    }
-    for (int i = 0; i < kLabels; ++i) take(from.labels[i], into.labels[i]);
-}
-
-bool WriteTexture(const std::string& dir, const std::string& name, const RwTexture* texture) {
-    if (texture == nullptr) {
-        std::fprintf(stderr, "vestaro-preview: no texture for %s\n", name.c_str());
-        return false;
-    }
-    const std::string path = dir + "/" + name + ".png";
-    if (!sim::WritePng(path, sim::TextureWidth(texture), sim::TextureHeight(texture),
-                       sim::TexturePixels(texture))) {
-        std::fprintf(stderr, "vestaro-preview: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
-}
-
-bool WriteTextures(const std::string& dir, const FrameTextures& t) {
-    bool ok = WriteTexture(dir, "ring", t.ring);
-    for (int k = 0; k < kSectors; ++k) {
-        const std::string item = std::to_string(k) + "-" + kNames[k + 1];
-        ok = WriteTexture(dir, "hover-" + item, t.hover[k]) && ok;
-        ok = WriteTexture(dir, "state-" + item, t.state[k]) && ok;
-        ok = WriteTexture(dir, "icon-" + item, t.icons[k][0]) && ok;
-        ok = WriteTexture(dir, "icon-" + item + "-dimmed", t.icons[k][1]) && ok;
-    }
-    for (int i = 0; i < kLabels; ++i) {
-        ok = WriteTexture(dir, "label-" + std::to_string(i) + "-" + kNames[i], t.labels[i]) && ok;
-    }
-    return ok;
 }
 
 // [SECTION] Sessions
@@ -285,7 +267,8 @@ bool FailWithLog() {
     return false;
 }
 
-// The picture: items taken off, then the pressed sector, then wheel.png.
+// The picture: items taken off, then the pressed sector, then wheel.png; with
+// --textures also every texture of the build.
 bool PictureSession(const Options& options) {
     const std::unique_ptr<sim::LoadedMod> mod = StartGame(options);
     double buildMs = -1.0;
@@ -297,53 +280,28 @@ bool PictureSession(const Options& options) {
     } else {
         sim::Frame();
     }
-    FrameTextures shown;
-    if (!ReadDraws(sim::DrawsOfLastFrame(), options.taken, options.hover, shown)) {
-        return FailWithLog();
-    }
+    const std::vector<const RwTexture*> textures = BuiltTextures();
+    if (textures.empty()) return FailWithLog();
     const std::string path = options.outDir + "/wheel.png";
     if (!sim::WritePng(path, sim::ScreenWidth(), sim::ScreenHeight(), sim::Framebuffer())) {
         std::fprintf(stderr, "vestaro-preview: cannot write %s\n", path.c_str());
         return false;
     }
+    const RwTexture* label = FirstOfRole(textures, WheelTextureRole::kLabel);
     std::printf("%s: %d x %d, ring %d px, icons %d px, labels %d x %d\n", path.c_str(),
-                sim::ScreenWidth(), sim::ScreenHeight(), sim::TextureWidth(shown.ring),
-                sim::TextureWidth(shown.icons[0][options.taken & 1u]),
-                sim::TextureWidth(shown.labels[options.hover + 1]),
-                sim::TextureHeight(shown.labels[options.hover + 1]));
+                sim::ScreenWidth(), sim::ScreenHeight(),
+                sim::TextureWidth(FirstOfRole(textures, WheelTextureRole::kRing)),
+                sim::TextureWidth(FirstOfRole(textures, WheelTextureRole::kIcon)),
+                sim::TextureWidth(label), sim::TextureHeight(label));
     // What the first frame showing the wheel costs on this machine: all 37
     // textures rasterised (the game's texture calls are the simulator's here).
     if (buildMs >= 0.0) {
         std::printf("texture build: %.1f ms on this machine for the %d textures at %d x %d\n",
-                    buildMs, kTextureCount, sim::ScreenWidth(), sim::ScreenHeight());
+                    buildMs, kWheelTextureCount, sim::ScreenWidth(), sim::ScreenHeight());
     }
-    return true;
-}
-
-// Every texture once: the idle wheel, every item taken off, then each sector
-// pressed (HUD frames only from there on, so the presses toggle nothing).
-bool TextureSession(const Options& options) {
-    const std::unique_ptr<sim::LoadedMod> mod = StartGame(options);
-    FrameTextures all;
-    FrameTextures frame;
-    double buildMs = -1.0;
-    if (!OpenWheel(buildMs) || !ReadDraws(sim::DrawsOfLastFrame(), 0, -1, all))
-        return FailWithLog();
-    if (!ToggleThroughWheel(kAllItems)) return FailWithLog();
-    sim::Frame();
-    if (!ReadDraws(sim::DrawsOfLastFrame(), kAllItems, -1, frame)) return FailWithLog();
-    Merge(frame, all);
-    for (int k = 0; k < kSectors; ++k) {
-        const sim::ScreenPoint at = sim::SectorPoint(k);
-        sim::Touch(sim::kPress, 0, at.x, at.y);
-        HudOnlyFrame();
-        frame = FrameTextures{};
-        if (!ReadDraws(sim::DrawsOfLastFrame(), kAllItems, k, frame)) return FailWithLog();
-        Merge(frame, all);
-        sim::Touch(sim::kRelease, 0, at.x, at.y);
-    }
-    if (!WriteTextures(options.outDir, all)) return false;
-    std::printf("%s: 37 textures\n", options.outDir.c_str());
+    if (!options.textures) return true;
+    if (!WriteTextures(options.outDir, textures)) return false;
+    std::printf("%s: %d textures\n", options.outDir.c_str(), kWheelTextureCount);
     return true;
 }
 
@@ -362,7 +320,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vestaro-preview: cannot create %s\n", options.outDir.c_str());
         return 1;
     }
-    if (!PictureSession(options)) return 1;
-    if (options.textures && !TextureSession(options)) return 1;
-    return 0;
+    return PictureSession(options) ? 0 : 1;
 }

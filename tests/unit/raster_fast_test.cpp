@@ -15,8 +15,7 @@
 #include "raster/Canvas.h"
 #include "raster/WheelRaster.h"
 #include "raster/reference/Reference.h"
-#include "raster/reference/WheelBuild.h"
-#include "tests/WheelBuildParams.h"
+#include "tests/support/ReplayedBuild.h"
 
 namespace {
 
@@ -49,7 +48,7 @@ std::string FirstDifference(int32_t width, const std::vector<uint8_t>& fast,
 // [SECTION] The whole build
 
 struct PlainPictures {
-    std::vector<reference::TextureCapture::Texture> textures;
+    std::vector<replay::TextureCapture::Texture> textures;
 };
 
 void KeepPicture(const Canvas& canvas, int, void* context) {
@@ -62,9 +61,9 @@ void KeepPicture(const Canvas& canvas, int, void* context) {
 void ExpectBuildMatchesPlain(int height) {
     SCOPED_TRACE(testing::Message() << "screen height " << height);
     const OverlayLayout layout = ComputeOverlayLayout(2 * height, height);
-    std::vector<reference::TextureCapture::Texture> fast;
+    std::vector<replay::TextureCapture::Texture> fast;
     {
-        reference::TextureCapture capture(true);
+        replay::TextureCapture capture(true);
         ASSERT_TRUE(BuildWheelTextures(2 * height, height, layout));
         ReleaseWheelTextures();
         fast = capture.Kept();
@@ -73,8 +72,8 @@ void ExpectBuildMatchesPlain(int height) {
 
     PlainPictures plain;
     Canvas canvas;
-    reference::DrawWheelPictures(canvas, WheelBuildParamsFor(layout), reference::BuildForm::kPlain,
-                                 &KeepPicture, &plain);
+    replay::DrawWheelPictures(canvas, WheelPictureParamsFor(layout), replay::BuildForm::kPlain,
+                              &KeepPicture, &plain);
     ASSERT_EQ(fast.size(), static_cast<size_t>(kWheelTextureCount));
     ASSERT_EQ(plain.textures.size(), fast.size());
     for (size_t i = 0; i < fast.size(); ++i) {

@@ -1,64 +1,63 @@
 // The texture build replayed with a chosen form, and the texture stand-in.
-#include "raster/reference/WheelBuild.h"
-
-#include <cstring>
+//
+// [SECTION] Replayed build
+// [SECTION] Texture stand-in
+#include "tests/support/ReplayedBuild.h"
 
 #include "platform/Game.h"
 #include "raster/reference/Reference.h"
 
-namespace reference {
+namespace replay {
 
-void DrawWheelPictures(Canvas& canvas, const WheelBuildParams& p, BuildForm form,
+// [SECTION] Replayed build
+
+namespace {
+
+// The picture of `entry` with the plain reference rasterisers.
+void DrawPlain(Canvas& canvas, const WheelTextureEntry& entry, const WheelPictureParams& p) {
+    const int32_t k = entry.index;
+    switch (entry.role) {
+        case WheelTextureRole::kRing:
+            canvas.Reset(p.sizes.ringSize, p.sizes.ringSize);
+            reference::BuildRingTexture(canvas, p.sizes.ringSize, p.outerRadius, p.innerRadius,
+                                        p.rimWidth, p.lineWidth);
+            return;
+        case WheelTextureRole::kHoverWedge:
+            reference::FillWedge(canvas, p.sizes.wedgeSize, p.wedge, k, kHoverColour);
+            return;
+        case WheelTextureRole::kStateWedge:
+            reference::FillWedge(canvas, p.sizes.wedgeSize, p.wedge, k, kStateColour);
+            return;
+        case WheelTextureRole::kIcon:
+        case WheelTextureRole::kDimmedIcon: {
+            const int32_t variant = entry.role == WheelTextureRole::kDimmedIcon ? kIconDimmed : 0;
+            reference::RenderIcon(canvas, p.sizes.iconTextureSize, p.iconPixels, k, variant);
+            return;
+        }
+        case WheelTextureRole::kLabel:
+            reference::RenderLabel(canvas, p.sizes.labelWidth, p.sizes.labelHeight,
+                                   WheelLabelText(k), p.labelFontSize);
+            return;
+    }
+}
+
+}  // namespace
+
+void DrawWheelPictures(Canvas& canvas, const WheelPictureParams& params, BuildForm form,
                        void (*done)(const Canvas& canvas, int index, void* context),
                        void* context) {
     int index = 0;
-    auto finish = [&] { done(canvas, index++, context); };
-
-    canvas.Reset(p.ringSize, p.ringSize);
-    if (form == BuildForm::kFast) {
-        ::BuildRingTexture(canvas, p.ringSize, p.outerRadius, p.innerRadius, p.rimWidth,
-                           p.lineWidth);
-    } else if (form == BuildForm::kPlain) {
-        reference::BuildRingTexture(canvas, p.ringSize, p.outerRadius, p.innerRadius, p.rimWidth,
-                                    p.lineWidth);
-    }
-    finish();
-
-    for (int32_t k = 0; k < 7; ++k) {
-        for (const CanvasColor* colour : {&p.hoverColour, &p.stateColour}) {
-            if (form == BuildForm::kFast) {
-                canvas.FillWedge(p.wedgeSize, p.wedge, k, *colour);
-            } else if (form == BuildForm::kPlain) {
-                reference::FillWedge(canvas, p.wedgeSize, p.wedge, k, *colour);
-            } else {
-                canvas.Reset(p.wedgeSize, p.wedgeSize);
-            }
-            finish();
+    for (const WheelTextureEntry& entry : kWheelTextureOrder) {
+        switch (form) {
+            case BuildForm::kPlain:
+                DrawPlain(canvas, entry, params);
+                break;
+            case BuildForm::kFloor:
+                canvas.Reset(TextureWidthOf(entry.role, params.sizes),
+                             TextureHeightOf(entry.role, params.sizes));
+                break;
         }
-    }
-
-    for (int32_t k = 0; k < 7; ++k) {
-        for (int32_t variant = 0; variant < 2; ++variant) {
-            if (form == BuildForm::kFast) {
-                canvas.RenderIcon(p.iconTextureSize, p.iconPixels, k, variant);
-            } else if (form == BuildForm::kPlain) {
-                reference::RenderIcon(canvas, p.iconTextureSize, p.iconPixels, k, variant);
-            } else {
-                canvas.Reset(p.iconTextureSize, p.iconTextureSize);
-            }
-            finish();
-        }
-    }
-
-    for (const char* text : p.labels) {
-        if (form == BuildForm::kFast) {
-            canvas.RenderLabel(p.labelWidth, p.labelHeight, text, p.labelFontSize);
-        } else if (form == BuildForm::kPlain) {
-            reference::RenderLabel(canvas, p.labelWidth, p.labelHeight, text, p.labelFontSize);
-        } else {
-            canvas.Reset(p.labelWidth, p.labelHeight);
-        }
-        finish();
+        done(canvas, index++, context);
     }
 }
 
@@ -128,4 +127,4 @@ TextureCapture::~TextureCapture() {
     active_ = nullptr;
 }
 
-}  // namespace reference
+}  // namespace replay

@@ -1,40 +1,24 @@
 // The wheel's texture build replayed outside the overlay, for the differential
-// tests and the benchmark: the 37 pictures in the build's order, drawn with the
-// fast forms, the plain forms, or not drawn at all (the floor: the same canvas
-// resets and copies, no rasterising), and a stand-in for the game's texture
-// functions that copies every texture into an image-sized buffer.
+// tests and the build benchmark: the 37 pictures in the overlay's order
+// (kWheelTextureOrder), drawn with the plain reference forms, or not drawn at all (the floor: the
+// same canvas resets and copies, no rasterising); and a stand-in for the game's texture functions
+// that copies every texture into an image-sized buffer.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "overlay/WheelTextures.h"
 #include "platform/Game.h"
 #include "raster/Canvas.h"
-#include "raster/WheelRaster.h"
 
-namespace reference {
+namespace replay {
 
-inline constexpr int kWheelPictureCount = 37;
+enum class BuildForm { kPlain, kFloor };
 
-// Everything the build draws, as the overlay computes it for a screen.
-struct WheelBuildParams {
-    int32_t ringSize;
-    float outerRadius, innerRadius, rimWidth, lineWidth;
-    int32_t wedgeSize;
-    WedgeGeometry wedge;
-    CanvasColor hoverColour, stateColour;
-    int32_t iconTextureSize, iconPixels;
-    int32_t labelWidth, labelHeight;
-    float labelFontSize;
-    const char* labels[8];  // INFO, then one per item
-};
-
-enum class BuildForm { kFast, kPlain, kFloor };
-
-// Draws the pictures in the build's order (ring; per sector hover and state
-// wedge; per item icon and dimmed icon; the labels), calling done(canvas,
-// index) after each, as the build calls Canvas::ToTexture.
-void DrawWheelPictures(Canvas& canvas, const WheelBuildParams& params, BuildForm form,
+// Draws the pictures in the build's order, calling done(canvas, index) after
+// each, as the build calls Canvas::ToTexture.
+void DrawWheelPictures(Canvas& canvas, const WheelPictureParams& params, BuildForm form,
                        void (*done)(const Canvas& canvas, int index, void* context), void* context);
 
 // Replaces the game's image, raster and texture functions (game::fn) while it
@@ -70,4 +54,4 @@ class TextureCapture {
     friend struct CaptureFunctions;
 };
 
-}  // namespace reference
+}  // namespace replay
