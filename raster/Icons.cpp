@@ -2,7 +2,7 @@
 // square canvas by RenderIcon.
 //
 // [SECTION] Palette
-// [SECTION] Design steps     the notation the tables are written in
+// [SECTION] Design steps     the path-step language of PathSteps.h
 // [SECTION] Designs          one table per item, one row per line
 // [SECTION] Rendering
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <cstddef>
 
 #include "raster/Canvas.h"
+#include "raster/PathSteps.h"
 #include "raster/Pictures.h"
 
 namespace {
@@ -22,109 +23,19 @@ constexpr CanvasColor IconLight{238, 238, 244, 1};  // highlights
 constexpr CanvasColor IconDark{66, 64, 78, 1};      // hood opening, cuffs, hems, sole, waistband
 constexpr CanvasColor WatchFace{214, 213, 224, 1};  // the watch dial
 
-// [SECTION] Design steps
-//
-// A design is a flat list of steps. A row starts with its operation (Fill, Cut,
-// Stroke, Closed) and goes on with the pieces of its path, in design units:
-//   Pt(x, y)                      a point
-//   Q(n, cx, cy, x, y)            AppendQuad from the path's last point
-//   E(n, cx, cy, rx, ry, degrees) the points of EllipsePoints
-//   Row(k)                        the path of row k (k earlier in the design)
-//   Shrunk(k)                     row k's path pulled toward the box centre (the mask's rim)
-//   Hex(r), HexV(r, k)            the necklace pendant's hexagon of radius r, or its vertex k
-// Stroke widths are multiples of the line-width unit W.
+// [SECTION] Design steps: the path-step language (PathSteps.h); stroke widths
+// are multiples of the line-width unit W.
 
-enum class Op : uint8_t {
-    Fill,    // FillPolygon, mode 0
-    Cut,     // FillPolygon with the cut bit
-    Stroke,  // StrokePolyline, open
-    Closed,  // StrokePolyline, closed
-    Point,
-    Quad,
-    Ellipse,
-    RowPath,
-    ShrunkRow,
-    Hexagon,
-    HexVertex,
-};
-
-struct Step {
-    Op op;
-    const CanvasColor* colour;  // row operations
-    uint32_t n;                 // segments, points, row number or vertex index
-    float v[6];                 // width (operations) or coordinates (pieces)
-};
-
-constexpr bool IsOperation(Op op) {
-    return op <= Op::Closed;
-}
-
-constexpr Step Fill(const CanvasColor& c) {
-    return {Op::Fill, &c, 0, {}};
-}
-constexpr Step Cut() {
-    return {Op::Cut, nullptr, 0, {}};
-}
-constexpr Step Stroke(const CanvasColor& c, float w) {
-    return {Op::Stroke, &c, 0, {w}};
-}
-constexpr Step Closed(const CanvasColor& c, float w) {
-    return {Op::Closed, &c, 0, {w}};
-}
-constexpr Step Pt(float x, float y) {
-    return {Op::Point, nullptr, 0, {x, y}};
-}
-constexpr Step Q(uint32_t n, float cx, float cy, float x, float y) {
-    return {Op::Quad, nullptr, n, {cx, cy, x, y}};
-}
-constexpr Step E(uint32_t n, float cx, float cy, float rx, float ry, float degrees) {
-    return {Op::Ellipse, nullptr, n, {cx, cy, rx, ry, degrees}};
-}
-constexpr Step Row(uint32_t k) {
-    return {Op::RowPath, nullptr, k, {}};
-}
-constexpr Step Shrunk(uint32_t k) {
-    return {Op::ShrunkRow, nullptr, k, {}};
-}
-constexpr Step Hex(float r) {
-    return {Op::Hexagon, nullptr, 0, {r}};
-}
-constexpr Step HexV(float r, uint32_t k) {
-    return {Op::HexVertex, nullptr, k, {r}};
-}
-
-// Number of rows of a well-formed design, or -1: it starts with an operation,
-// every row has a path, no row starts its path with a curve, and references
-// point to earlier rows. Checked at compile time for every table below.
-template <size_t N>
-constexpr int RowCount(const Step (&steps)[N]) {
-    int rows = 0;
-    size_t pieces = 0;
-    for (size_t i = 0; i < N; ++i) {
-        const Step& s = steps[i];
-        if (IsOperation(s.op)) {
-            if (rows > 0 && pieces == 0) return -1;
-            ++rows;
-            pieces = 0;
-            continue;
-        }
-        if (rows == 0) return -1;
-        if (s.op == Op::Quad && pieces == 0) return -1;
-        if ((s.op == Op::RowPath || s.op == Op::ShrunkRow) &&
-            (s.n < 1 || s.n >= static_cast<uint32_t>(rows))) {
-            return -1;
-        }
-        if (s.op == Op::HexVertex && s.n > 5) return -1;
-        ++pieces;
-    }
-    return rows > 0 && pieces > 0 ? rows : -1;
-}
+using namespace raster::steps;
+using raster::PathStep;
+using raster::StepOp;
+using raster::StepTable;
 
 // [SECTION] Designs
 // clang-format off
 
 // Item 0, the cap.
-constexpr Step kCap[] = {
+constexpr PathStep kCap[] = {
 /*  1 */ Fill(IconFill),          Pt(22, 60), Q(14, 16, 24, 50, 20), Q(14, 88, 20, 88, 58), Q(12, 84, 82, 54, 80), Q(12, 28, 80, 22, 60),
 /*  2 */ Fill(IconShade),         Pt(54, 21), Q(10, 60, 44, 66, 78), Pt(88, 58), Q(8, 88, 38, 78, 24), Pt(54, 21),
 /*  3 */ Stroke(IconInk, 0.8f),   Pt(50, 20), Q(12, 40, 40, 38, 74),
@@ -142,7 +53,7 @@ constexpr Step kCap[] = {
 };
 
 // Item 1, the mask; the cuts make the eye holes transparent.
-constexpr Step kMask[] = {
+constexpr PathStep kMask[] = {
 /*  1 */ Fill(IconFill),          Pt(8, 42), Q(8, 10, 31, 26, 33), Q(8, 40, 35, 50, 42), Q(8, 60, 35, 74, 33), Q(8, 90, 31, 92, 42), Q(10, 95, 58, 76, 66), Q(10, 62, 71, 50, 58), Q(10, 38, 71, 24, 66), Q(10, 5, 58, 8, 42),
 /*  2 */ Closed(IconLight, 0.5f), Shrunk(1),
 /*  3 */ Cut(),                   E(40, 29, 50, 11.5f, 6.8f, -14),
@@ -156,7 +67,7 @@ constexpr Step kMask[] = {
 
 // Item 2, the hoodie. Row 1: ten points of the left half, then the same mirrored
 // to (100 - x, y) in reverse order.
-constexpr Step kHoodie[] = {
+constexpr PathStep kHoodie[] = {
 /*  1 */ Fill(IconFill),          Pt(38, 20), Pt(25, 27), Pt(14, 40), Pt(8, 62), Pt(6, 70), Pt(17, 75), Pt(21, 58), Pt(25, 46), Pt(25, 82), Pt(50, 82),
                                   Pt(50, 82), Pt(75, 82), Pt(75, 46), Pt(79, 58), Pt(83, 75), Pt(94, 70), Pt(92, 62), Pt(86, 40), Pt(75, 27), Pt(62, 20),
 /*  2 */ Fill(IconShade),         Pt(75, 46), Pt(79, 58), Pt(83, 75), Pt(94, 70), Pt(92, 62), Pt(86, 40), Pt(75, 27), Pt(72, 30),
@@ -180,7 +91,7 @@ constexpr Step kHoodie[] = {
 };
 
 // Item 3, the trousers.
-constexpr Step kTrousers[] = {
+constexpr PathStep kTrousers[] = {
 /*  1 */ Fill(IconFill),          Pt(20, 20), Pt(80, 20), Pt(85, 78), Pt(56, 78), Pt(50, 52), Pt(44, 78), Pt(15, 78),
 /*  2 */ Fill(IconShade),         Pt(50, 52), Pt(56, 78), Pt(85, 78), Pt(80, 20), Pt(50, 20),
 /*  3 */ Fill(IconFill),          Pt(50, 20), Pt(50, 52), Pt(44, 78), Pt(15, 78), Pt(20, 20),
@@ -198,7 +109,7 @@ constexpr Step kTrousers[] = {
 };
 
 // Item 4, the shoe.
-constexpr Step kShoe[] = {
+constexpr PathStep kShoe[] = {
 /*  1 */ Fill(IconDark),          Pt(5, 72), Pt(95, 72), Pt(97, 78), Pt(92, 84), Pt(10, 84), Pt(4, 79),
 /*  2 */ Stroke(IconLight, 0.45f), Pt(9, 75.5f), Pt(90, 75.5f),
 /*  3 */ Fill(IconFill),          Pt(6, 72), Pt(6, 52), Q(8, 8, 40, 20, 36), Q(6, 30, 34, 36, 40), Q(6, 44, 36, 52, 38), Q(8, 62, 46, 78, 52), Q(8, 92, 56, 94, 66), Pt(95, 72),
@@ -216,7 +127,7 @@ constexpr Step kShoe[] = {
 };
 
 // Item 5, the necklace; the pendant is two hexagons around (50, 76), vertex 0 at the bottom.
-constexpr Step kNecklace[] = {
+constexpr PathStep kNecklace[] = {
 /*  1 */ Stroke(IconInk, 2.5f),   Pt(20, 12), Q(16, 24, 58, 50, 60), Q(16, 76, 58, 80, 12),
 /*  2 */ Stroke(IconFill, 1.2f),  Row(1),
 /*  3 */ Stroke(IconLight, 0.35f), Row(1),
@@ -235,7 +146,7 @@ constexpr Step kNecklace[] = {
 
 // Item 6, the watch (and any item value outside 0..5). Rows 5 to 10 are the strap
 // lines at y = 14 + 6.5 i and 72 + 6.5 i for i = 0, 1, 2.
-constexpr Step kWatch[] = {
+constexpr PathStep kWatch[] = {
 /*  1 */ Fill(IconShade),         Pt(40, 8), Pt(60, 8), Pt(62, 34), Pt(38, 34),
 /*  2 */ Fill(IconShade),         Pt(38, 66), Pt(62, 66), Pt(60, 92), Pt(40, 92),
 /*  3 */ Closed(IconInk, 1),      Row(1),
@@ -263,86 +174,23 @@ constexpr Step kWatch[] = {
 
 // clang-format on
 
-static_assert(RowCount(kCap) == 14);
-static_assert(RowCount(kMask) == 9);
-static_assert(RowCount(kHoodie) == 19);
-static_assert(RowCount(kTrousers) == 14);
-static_assert(RowCount(kShoe) == 14);
-static_assert(RowCount(kNecklace) == 14);
-static_assert(RowCount(kWatch) == 23);
-
-struct Design {
-    const Step* steps;
-    size_t count;
-};
-
-template <size_t N>
-constexpr Design Of(const Step (&steps)[N]) {
-    return {steps, N};
-}
+static_assert(raster::RowCount(raster::TableOf(kCap)) == 14);
+static_assert(raster::RowCount(raster::TableOf(kMask)) == 9);
+static_assert(raster::RowCount(raster::TableOf(kHoodie)) == 19);
+static_assert(raster::RowCount(raster::TableOf(kTrousers)) == 14);
+static_assert(raster::RowCount(raster::TableOf(kShoe)) == 14);
+static_assert(raster::RowCount(raster::TableOf(kNecklace)) == 14);
+static_assert(raster::RowCount(raster::TableOf(kWatch)) == 23);
 
 // Indexed by item value; index 6 is also every value outside 0..5.
-constexpr Design kDesigns[] = {Of(kCap),  Of(kMask),     Of(kHoodie), Of(kTrousers),
-                               Of(kShoe), Of(kNecklace), Of(kWatch)};
-
-// [SECTION] Rendering
-
-// Vertex k of the pendant hexagon of radius r around (50, 76); vertex 0 at the bottom.
-tg::P HexagonVertex(float r, uint32_t k) {
-    const float phi = std::fma(static_cast<float>(k), 1.0471976f, 1.5707963f);
-    return {50.0f + r * std::cos(phi), 76.0f + r * std::sin(phi)};
-}
-
-void AppendRow(tg::Path& path, const Design& design, uint32_t row);
-
-void AppendStep(tg::Path& path, const Design& design, const Step& s) {
-    switch (s.op) {
-        case Op::Point:
-            path.push_back({s.v[0], s.v[1]});
-            break;
-        case Op::Quad:  // RowCount guarantees a point before a curve
-            AppendQuadFromLast(path, s.n, s.v[0], s.v[1], s.v[2], s.v[3]);
-            break;
-        case Op::Ellipse:
-            AppendEllipse(path, s.n, s.v[0], s.v[1], s.v[2], s.v[3], s.v[4]);
-            break;
-        case Op::RowPath:
-            AppendRow(path, design, s.n);
-            break;
-        case Op::ShrunkRow: {
-            tg::Path rim;
-            AppendRow(rim, design, s.n);
-            for (const tg::P& p : rim) {
-                path.push_back({50.0f + 0.9f * (p.x - 50.0f), 50.0f + 0.84f * (p.y - 50.0f)});
-            }
-            break;
-        }
-        case Op::Hexagon:
-            for (uint32_t k = 0; k < 6; ++k) path.push_back(HexagonVertex(s.v[0], k));
-            break;
-        case Op::HexVertex:
-            path.push_back(HexagonVertex(s.v[0], s.n));
-            break;
-        default:
-            break;
-    }
-}
-
-// Appends the path of row `row` (1-based) of the design.
-void AppendRow(tg::Path& path, const Design& design, uint32_t row) {
-    uint32_t current = 0;
-    for (size_t i = 0; i < design.count; ++i) {
-        const Step& s = design.steps[i];
-        if (IsOperation(s.op)) {
-            if (current == row) return;
-            ++current;
-            continue;
-        }
-        if (current == row) AppendStep(path, design, s);
-    }
-}
+constexpr StepTable kDesigns[] = {raster::TableOf(kCap),    raster::TableOf(kMask),
+                                  raster::TableOf(kHoodie), raster::TableOf(kTrousers),
+                                  raster::TableOf(kShoe),   raster::TableOf(kNecklace),
+                                  raster::TableOf(kWatch)};
 
 }  // namespace
+
+// [SECTION] Rendering
 
 IconFrame IconFrameFor(int32_t a, int32_t b) {
     const float size = static_cast<float>(b);
@@ -356,26 +204,24 @@ void raster::RenderIconWith(Canvas& canvas, const RasterOps& ops, int32_t a, int
     canvas.Reset(a, a);
     const IconFrame frame = IconFrameFor(a, b);
 
-    const Design& design = kDesigns[item >= 0 && item <= 5 ? item : 6];
-    uint32_t row = 0;
+    const StepTable design = kDesigns[item >= 0 && item <= 5 ? item : 6];
     for (size_t i = 0; i < design.count; ++i) {
-        const Step& s = design.steps[i];
-        if (!IsOperation(s.op)) continue;
-        ++row;
+        const PathStep& s = design.steps[i];
+        if (!raster::IsHead(s.op)) continue;
         tg::Path path;
-        AppendRow(path, design, row);
+        raster::AppendRowPath(path, design, i);
         const tg::Path pixelsPath = frame.xf.V(path);
         switch (s.op) {
-            case Op::Fill:
+            case StepOp::Fill:
                 ops.fill(canvas, pixelsPath, *s.colour, 0);
                 break;
-            case Op::Cut:
+            case StepOp::Cut:
                 ops.fill(canvas, pixelsPath, IconInk, kFillCut);  // the colour plays no part
                 break;
-            case Op::Stroke:
+            case StepOp::Stroke:
                 ops.stroke(canvas, pixelsPath, 0, *s.colour, s.v[0] * frame.lineUnit);
                 break;
-            case Op::Closed:
+            case StepOp::Closed:
                 ops.stroke(canvas, pixelsPath, kStrokeClosed, *s.colour, s.v[0] * frame.lineUnit);
                 break;
             default:

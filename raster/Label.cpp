@@ -2,13 +2,14 @@
 // the canvas and strokes it twice, a dark halo under white ink.
 //
 // [SECTION] Colours and metrics
-// [SECTION] Font steps       the notation the glyph table is written in
+// [SECTION] Font steps       the path-step language of PathSteps.h
 // [SECTION] Font             one glyph per line
 // [SECTION] Rendering
 #include <algorithm>
 #include <cstddef>
 
 #include "raster/Canvas.h"
+#include "raster/PathSteps.h"
 #include "raster/Pictures.h"
 
 namespace {
@@ -22,50 +23,18 @@ constexpr float kInkWidth = 0.15f;
 constexpr float kHaloExtra = 0.11f;    // halo = ink + max(0.11 size, 2 px)
 constexpr float kMinHaloExtra = 2.0f;  // pixels
 
-// [SECTION] Font steps
-//
-// Glyph box: x 0..0.7 right, y 0 (top) .. 1 (bottom). Glyph(c) starts a glyph,
-// Stroke() starts one of its open strokes, then the stroke's pieces:
-//   Pt(x, y)                      a point
-//   Q(8, cx, cy, x, y)            AppendQuad from the stroke's last point
-//   E(28, cx, cy, rx, ry, 0)      the points of EllipsePoints
-//   First()                       the stroke's first point again (closes the O)
-//   StrokeOf(c)                   the first stroke of glyph c (defined earlier)
+// [SECTION] Font steps: the path-step language (PathSteps.h). Glyph box: x
+// 0..0.7 right, y 0 (top) .. 1 (bottom); each glyph's strokes are open, drawn in
+// table order.
 
-enum class Op : uint8_t { Glyph, Stroke, Point, Quad, Ellipse, First, StrokeOf };
-
-struct Step {
-    Op op;
-    char ch;     // Glyph, StrokeOf
-    uint32_t n;  // segments or points
-    float v[5];
-};
-
-constexpr Step Glyph(char c) {
-    return {Op::Glyph, c, 0, {}};
-}
-constexpr Step Stroke() {
-    return {Op::Stroke, 0, 0, {}};
-}
-constexpr Step Pt(float x, float y) {
-    return {Op::Point, 0, 0, {x, y}};
-}
-constexpr Step Q(uint32_t n, float cx, float cy, float x, float y) {
-    return {Op::Quad, 0, n, {cx, cy, x, y}};
-}
-constexpr Step E(uint32_t n, float cx, float cy, float rx, float ry, float degrees) {
-    return {Op::Ellipse, 0, n, {cx, cy, rx, ry, degrees}};
-}
-constexpr Step First() {
-    return {Op::First, 0, 0, {}};
-}
-constexpr Step StrokeOf(char c) {
-    return {Op::StrokeOf, c, 0, {}};
-}
+using namespace raster::steps;
+using raster::PathStep;
+using raster::StepOp;
+using raster::StepTable;
 
 // [SECTION] Font
 // clang-format off
-constexpr Step kFont[] = {
+constexpr PathStep kFont[] = {
     Glyph('A'), Stroke(), Pt(0.03f, 1), Pt(0.35f, 0), Pt(0.67f, 1), Stroke(), Pt(0.15f, 0.68f), Pt(0.55f, 0.68f),
     Glyph('B'), Stroke(), Pt(0.1f, 0), Pt(0.1f, 1), Stroke(), Pt(0.1f, 0), Pt(0.42f, 0), Q(8, 0.64f, 0, 0.64f, 0.25f), Q(8, 0.64f, 0.5f, 0.42f, 0.5f), Pt(0.1f, 0.5f), Stroke(), Pt(0.42f, 0.5f), Q(8, 0.69f, 0.5f, 0.69f, 0.75f), Q(8, 0.69f, 1, 0.42f, 1), Pt(0.1f, 1),
     Glyph('C'), Stroke(), Pt(0.65f, 0.2f), Q(8, 0.6f, 0, 0.35f, 0), Q(8, 0.05f, 0, 0.05f, 0.5f), Q(8, 0.05f, 1, 0.35f, 1), Q(8, 0.6f, 1, 0.65f, 0.8f),
@@ -89,87 +58,14 @@ constexpr Step kFont[] = {
 };
 // clang-format on
 
-template <size_t N>
-constexpr size_t FindGlyph(const Step (&steps)[N], char c, size_t limit) {
-    for (size_t i = 0; i < limit && i < N; ++i) {
-        if (steps[i].op == Op::Glyph && steps[i].ch == c) return i;
-    }
-    return N;
-}
+constexpr StepTable kFontTable = raster::TableOf(kFont);
+static_assert(raster::GlyphCount(kFontTable) == 20);
 
-// Number of glyphs of a well-formed font, or -1: every glyph is new and starts
-// with a stroke, every stroke has pieces, no stroke starts with a curve or with
-// First, and StrokeOf names an earlier glyph.
-template <size_t N>
-constexpr int GlyphCount(const Step (&steps)[N]) {
-    int glyphs = 0;
-    bool inStroke = false;
-    size_t pieces = 0;
-    for (size_t i = 0; i < N; ++i) {
-        const Step& s = steps[i];
-        const bool closesStroke = s.op == Op::Glyph || s.op == Op::Stroke;
-        if (closesStroke && inStroke && pieces == 0) return -1;
-        if (s.op == Op::Glyph) {
-            if (FindGlyph(steps, s.ch, i) != N) return -1;
-            if (i + 1 >= N || steps[i + 1].op != Op::Stroke) return -1;
-            ++glyphs;
-            inStroke = false;
-        } else if (s.op == Op::Stroke) {
-            inStroke = true;
-            pieces = 0;
-        } else {
-            if (!inStroke) return -1;
-            if ((s.op == Op::Quad || s.op == Op::First) && pieces == 0) return -1;
-            if (s.op == Op::StrokeOf && FindGlyph(steps, s.ch, i) == N) return -1;
-            ++pieces;
-        }
-    }
-    return inStroke && pieces > 0 ? glyphs : -1;
-}
-
-static_assert(GlyphCount(kFont) == 20);
+}  // namespace
 
 // [SECTION] Rendering
 
-void AppendFirstStroke(tg::Path& path, char c);
-
-void AppendPiece(tg::Path& path, const Step& s) {
-    switch (s.op) {
-        case Op::Point:
-            path.push_back({s.v[0], s.v[1]});
-            break;
-        case Op::Quad:  // GlyphCount guarantees a point before a curve
-            AppendQuadFromLast(path, s.n, s.v[0], s.v[1], s.v[2], s.v[3]);
-            break;
-        case Op::Ellipse:
-            AppendEllipse(path, s.n, s.v[0], s.v[1], s.v[2], s.v[3], s.v[4]);
-            break;
-        case Op::First: {
-            const tg::P first = path.front();
-            path.push_back(first);
-            break;
-        }
-        case Op::StrokeOf:
-            AppendFirstStroke(path, s.ch);
-            break;
-        default:
-            break;
-    }
-}
-
-constexpr size_t kFontSteps = sizeof(kFont) / sizeof(kFont[0]);
-
-constexpr bool IsPiece(Op op) {
-    return op != Op::Glyph && op != Op::Stroke;
-}
-
-// Appends the first stroke of glyph c, in glyph units.
-void AppendFirstStroke(tg::Path& path, char c) {
-    const size_t glyph = FindGlyph(kFont, c, kFontSteps);
-    for (size_t i = glyph + 2; i < kFontSteps && IsPiece(kFont[i].op); ++i) {  // past Glyph, Stroke
-        AppendPiece(path, kFont[i]);
-    }
-}
+namespace {
 
 // Strokes glyph c with its box's top-left corner at (pen, top), open strokes in
 // table order; a character without a glyph draws nothing.
@@ -177,10 +73,11 @@ void DrawGlyph(Canvas& canvas, const raster::RasterOps& ops, char c, float pen, 
                float size, const CanvasColor& colour, float width) {
     const tg::Xf xf{size, pen, top};
     tg::Path stroke;
-    size_t i = FindGlyph(kFont, c, kFontSteps) + 1;
-    while (i < kFontSteps && kFont[i].op == Op::Stroke) {
+    for (size_t i = raster::FindGlyph(kFontTable, c, kFontTable.count) + 1;
+         i < kFontTable.count && kFontTable.steps[i].op == StepOp::Stroke;
+         i = raster::NextHead(kFontTable, i)) {
         stroke.clear();
-        for (++i; i < kFontSteps && IsPiece(kFont[i].op); ++i) AppendPiece(stroke, kFont[i]);
+        raster::AppendRowPath(stroke, kFontTable, i);
         ops.stroke(canvas, xf.V(stroke), 0, colour, width);
     }
 }
