@@ -79,15 +79,6 @@ void EvaluateDressingPose(const DressingTrack& track, float t, float weight, Pos
 // [SECTION] Start, step, abort, reset.
 namespace {
 
-// What FinishDressingStep does once the caller has made any change asked for.
-enum class AfterStep : uint8_t {
-    Nothing,    // no animation was running
-    PoseOrEnd,  // pose this tick for the skeleton found now; end when there is none
-    End,
-};
-AfterStep afterStep = AfterStep::Nothing;
-bool lookUpBeforeFinishing = false;  // a cancel made the change: find the new skeleton
-
 void ClearPendingBit() {
     if (dressing.item >= 0) dressing.pendingItemMask &= ~(1u << dressing.item);
 }
@@ -156,11 +147,9 @@ bool TryStartDressing(const CPed* ped, int item) {
 }
 
 DressingStep AdvanceDressing(float dt, bool wheelOpen) {
-    DressingStep step{false, dressing.item};
-    lookUpBeforeFinishing = false;
+    DressingStep step{false, dressing.item, DressingAfterStep::kNothing, false};
     if (!dressing.active || dressing.item < 0 || dressing.item >= kDressingTrackCount) {
         ToIdle();
-        afterStep = AfterStep::Nothing;
         return step;
     }
     const DressingTrack& track = kDressingTracks[dressing.item];
@@ -173,10 +162,11 @@ DressingStep AdvanceDressing(float dt, bool wheelOpen) {
         if (!dressing.applied) {
             MarkApplied();
             step.applyNow = true;
-            lookUpBeforeFinishing = true;
+            step.lookUpFirst = true;
         }
         dressing.weight -= dt / kCancelFade;
-        afterStep = dressing.weight > 0.0f ? AfterStep::PoseOrEnd : AfterStep::End;
+        step.after =
+            dressing.weight > 0.0f ? DressingAfterStep::kPoseOrEnd : DressingAfterStep::kEnd;
         return step;
     }
 
@@ -186,21 +176,19 @@ DressingStep AdvanceDressing(float dt, bool wheelOpen) {
         step.applyNow = true;
     } else if (!dressing.applied && dressing.elapsed >= endTime) {
         step.applyNow = true;  // cannot happen with the built-in tracks
-        afterStep = AfterStep::End;
+        step.after = DressingAfterStep::kEnd;
         return step;
     }
-    afterStep = dressing.elapsed >= endTime ? AfterStep::End : AfterStep::PoseOrEnd;
+    step.after =
+        dressing.elapsed >= endTime ? DressingAfterStep::kEnd : DressingAfterStep::kPoseOrEnd;
     return step;
 }
 
-void FinishDressingStep(const CPed* ped) {
-    if (lookUpBeforeFinishing) LookUpPlayerSkeleton(ped);
-    lookUpBeforeFinishing = false;
-    const AfterStep after = afterStep;
-    afterStep = AfterStep::Nothing;
-    if (after == AfterStep::PoseOrEnd) {
+void FinishDressingStep(const CPed* ped, const DressingStep& step) {
+    if (step.lookUpFirst) LookUpPlayerSkeleton(ped);
+    if (step.after == DressingAfterStep::kPoseOrEnd) {
         PoseOrEnd(ped);
-    } else if (after == AfterStep::End) {
+    } else if (step.after == DressingAfterStep::kEnd) {
         ToIdle();
     }
 }

@@ -11,7 +11,7 @@
 //                                           false: the caller toggles at once
 //   4. step = AdvanceDressing(dt, wheelOpen)  when dressing.active (also on the start
 //      tick); when step.applyNow the caller toggles step.item, then
-//      FinishDressingStep(ped)
+//      FinishDressingStep(ped, step)
 //      or AbortDressing()                   when the player is no longer eligible
 //   5. PublishPoseActive()                  last: stores the tick's poseActive
 //   then read dressing.pendingItemMask for takenOffMask.
@@ -95,17 +95,26 @@ void LookUpPlayerSkeleton(const CPed* ped);
 // or the failure. True when the animation has started. Call only while idle.
 bool TryStartDressing(const CPed* ped, int item);
 
-// What one step asks of its caller.
+// What FinishDressingStep does once the caller has made any change asked for.
+enum class DressingAfterStep : uint8_t {
+    kNothing,    // no animation was running
+    kPoseOrEnd,  // pose this tick for the skeleton found now; end when there is none
+    kEnd,
+};
+
+// What one step asks of its caller, and hands on to FinishDressingStep.
 struct DressingStep {
     bool applyNow;  // make the change of `item` now, before FinishDressingStep
     int32_t item;   // the animated item
+    DressingAfterStep after;
+    bool lookUpFirst;  // a cancel made the change: find the rebuilt model's skeleton first
 };
 // Advances the running animation by dt seconds: the movement cancel (only while
 // the wheel is closed), the clock, and whether the item's change is due now.
 DressingStep AdvanceDressing(float dt, bool wheelOpen);
-// Completes the step after the caller made any change it asked for: looks the
+// Completes `step` after the caller made any change it asked for: looks the
 // skeleton up again (a rebuilt model has a new one) and poses this tick, or ends.
-void FinishDressingStep(const CPed* ped);
+void FinishDressingStep(const CPed* ped, const DressingStep& step);
 
 // Drops the running animation; its change is not made unless it already was.
 // Stores false into poseActive.

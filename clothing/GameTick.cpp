@@ -62,7 +62,7 @@ void DrainQueue(CPed* ped) {
 void StepAnimation(CPed* ped, float dt) {
     const DressingStep step = AdvanceDressing(dt, wheelInput.isOpen.load());
     if (step.applyNow) ToggleClothing(ped, step.item);
-    FinishDressingStep(ped);
+    FinishDressingStep(ped, step);
 }
 
 uint32_t ComputeTakenOffMask(const CPed* ped) {
@@ -79,7 +79,7 @@ uint32_t ComputeTakenOffMask(const CPed* ped) {
 void OnGameProcess() {
     const Eligibility player = PlayerEligible();
 
-    if (wheelInput.openRequested.exchange(false)) {
+    if (TakeOpenRequest()) {
         if (wheelInput.isOpen.load()) {
             CloseWheel();
         } else if (player.eligible) {
@@ -92,7 +92,7 @@ void OnGameProcess() {
     }
     if (wheelInput.isOpen.load()) game::HoldCamera();
 
-    const uint32_t bits = wheelInput.pendingSectors.exchange(0);
+    const uint32_t bits = TakePendingSectors();
     if (player.eligible && bits != 0) EnqueueSectorBits(toggleQueue, bits);
 
     const float dt = FrameClockTick();

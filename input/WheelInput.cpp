@@ -53,7 +53,8 @@ void CentreCellPress(float x, float y) {
 }
 
 // Press on the open wheel: hit test against the published geometry. Caller holds
-// the lock; the result is the slot's `captured`.
+// the lock; the result is the slot's `captured` (0 only after the centre disc
+// released every slot).
 bool OpenWheelPress(TouchSlot& slot, float x, float y) {
     slot.captured = 1;
     if (!wheelInput.geometryValid) {
@@ -69,7 +70,9 @@ bool OpenWheelPress(TouchSlot& slot, float x, float y) {
         wheelInput.hoveredSector.store(-1);
         wheelInput.isOpen.store(false);
         ReleaseAllSlotsLocked();
-        return slot.captured != 0;
+        // The slot was released with the others, so its captured flag is 0; the game
+        // still does not see this press: the hook read the wheel as shown before.
+        return false;
     }
     if (distance > kSectorHitScale * wheelInput.outerRadius) {
         slot.sector = -1;
@@ -110,10 +113,18 @@ bool HandleTouch(int kind, int index, int x, int y) {
     const float fy = static_cast<float>(y);
     if (!open) {
         CentreCellPress(fx, fy);
-        return slot.captured != 0;
+        return false;  // a press on the closed wheel is the game's (captured stays 0)
     }
     if (!wheelInput.onScreen.load()) return false;  // not drawn: the press is the game's
     return OpenWheelPress(slot, fx, fy);
+}
+
+bool TakeOpenRequest() {
+    return wheelInput.openRequested.exchange(false);
+}
+
+uint32_t TakePendingSectors() {
+    return wheelInput.pendingSectors.exchange(0);
 }
 
 void OpenWheel() {

@@ -60,6 +60,10 @@ inline constexpr float kSectorHitScale = 1.15f;  // presses count out to 1.15 x 
 bool HandleTouch(int kind, int index, int x, int y);
 
 // [SECTION] Verbs of the game thread
+// Takes the open request of a finished double tap (atomic exchange): true once per request.
+bool TakeOpenRequest();
+// Takes the sector bits pressed since the last call (atomic exchange), bit k = sector k.
+uint32_t TakePendingSectors();
 // Opens the wheel: isOpen true, no hover.
 void OpenWheel();
 // Closes the wheel: isOpen false, no hover, every slot released (under `lock`).

@@ -198,7 +198,7 @@ class DressingTest : public ::testing::Test {
     void Tick(float dt = kTick) {
         const DressingStep step = AdvanceDressing(dt, wheelInput.isOpen.load());
         if (step.applyNow) ToggleClothing(ped.get(), step.item);
-        FinishDressingStep(ped.get());
+        FinishDressingStep(ped.get(), step);
         PublishPoseActive();
     }
 

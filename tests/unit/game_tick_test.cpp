@@ -24,9 +24,10 @@ class GameTickTest : public ::testing::Test {
         OnGameRestart();
     }
     void TearDown() override {
+        // A restart keeps the fingers and an open request: the input's own verbs drop them.
         OnGameRestart();
-        wheelInput.openRequested.store(false);
-        for (TouchSlot& slot : wheelInput.slots) slot = kReleasedSlot;
+        CloseWheel();
+        TakeOpenRequest();
         thePlayer = nullptr;
         game::fn = savedFunctions;
     }
