@@ -11,7 +11,7 @@ void BM_RenderIcon(benchmark::State& state) {
     const int32_t item = static_cast<int32_t>(state.range(0));
     Canvas canvas;
     for (auto _ : state) {
-        canvas.RenderIcon(256, 128, item, 0);
+        canvas.RenderIcon(256, 128, item, IconVariant::kNormal);
         benchmark::DoNotOptimize(canvas.pixels.data());
     }
 }
@@ -41,7 +41,7 @@ void BM_FillPolygon(benchmark::State& state) {
     Canvas canvas;
     canvas.Reset(256, 256);
     for (auto _ : state) {
-        canvas.FillPolygon(outline, {160, 157, 174, 1}, 0);
+        canvas.FillPolygon(outline, {160, 157, 174, 1}, FillMode::kPaint);
         benchmark::DoNotOptimize(canvas.pixels.data());
     }
 }
@@ -52,7 +52,7 @@ void BM_StrokePolyline(benchmark::State& state) {
     Canvas canvas;
     canvas.Reset(256, 256);
     for (auto _ : state) {
-        canvas.StrokePolyline(outline, kStrokeClosed, {20, 20, 24, 1}, 3.38f);
+        canvas.StrokePolyline(outline, PolylineKind::kClosed, {20, 20, 24, 1}, 3.38f);
         benchmark::DoNotOptimize(canvas.pixels.data());
     }
 }

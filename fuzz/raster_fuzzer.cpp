@@ -34,12 +34,13 @@ enum class OpKind : uint8_t { Fill, Cut, Stroke, Icon, Label, Wedge, Ring, Blend
 struct RasterOp {
     OpKind kind;
     tg::Path path;                    // Fill, Cut, Stroke: canvas pixels
-    uint32_t strokeFlags;             // Stroke
+    PolylineKind strokeKind;          // Stroke (any value: bit 0 closes)
     float strokeWidth;                // Stroke
     CanvasColor colour;               // channels 0..255, opacity 0..1 (the canvas's contract)
     int32_t side;                     // Icon, Wedge, Ring: the canvas side
     int32_t iconSize;                 // Icon
-    int32_t item, variant;            // Icon
+    int32_t item;                     // Icon
+    IconVariant variant;              // Icon (any value: bit 0 dims)
     int32_t labelWidth, labelHeight;  // Label
     std::string text;                 // Label
     float fontSize;                   // Label
@@ -79,7 +80,7 @@ RasterOp DecodeOp(fuzz::Input& in) {
         case OpKind::Stroke: {
             const size_t count = fuzz::Byte(in) % (kMaxPathPoints + 1);
             for (size_t i = 0; i < count; ++i) op.path.push_back(Point(in));
-            op.strokeFlags = fuzz::Byte(in);
+            op.strokeKind = static_cast<PolylineKind>(fuzz::Byte(in));
             op.strokeWidth = fuzz::Byte(in) < 200 ? fuzz::InRange(in, 0, 40) : fuzz::Number(in);
             break;
         }
@@ -87,7 +88,7 @@ RasterOp DecodeOp(fuzz::Input& in) {
             op.side = Side(in);
             op.iconSize = fuzz::Byte(in) < 200 ? fuzz::Byte(in) : fuzz::Int32(in);
             op.item = fuzz::Byte(in) < 240 ? fuzz::Byte(in) % 8 : fuzz::Int32(in);
-            op.variant = fuzz::Int32(in);
+            op.variant = static_cast<IconVariant>(fuzz::Int32(in));
             break;
         case OpKind::Label: {
             op.labelWidth = Side(in);
@@ -138,13 +139,13 @@ bool ResetsTheCanvas(const RasterOp& op) {
 void RenderWithCanvas(const RasterOp& op, Canvas& canvas) {
     switch (op.kind) {
         case OpKind::Fill:
-            canvas.FillPolygon(op.path, op.colour, 0);
+            canvas.FillPolygon(op.path, op.colour, FillMode::kPaint);
             break;
         case OpKind::Cut:
-            canvas.FillPolygon(op.path, op.colour, kFillCut);
+            canvas.FillPolygon(op.path, op.colour, FillMode::kCut);
             break;
         case OpKind::Stroke:
-            canvas.StrokePolyline(op.path, op.strokeFlags, op.colour, op.strokeWidth);
+            canvas.StrokePolyline(op.path, op.strokeKind, op.colour, op.strokeWidth);
             break;
         case OpKind::Icon:
             canvas.RenderIcon(op.side, op.iconSize, op.item, op.variant);
@@ -174,13 +175,13 @@ void RenderWithCanvas(const RasterOp& op, Canvas& canvas) {
 void RenderWithReference(const RasterOp& op, Canvas& canvas) {
     switch (op.kind) {
         case OpKind::Fill:
-            reference::FillPolygon(canvas, op.path, op.colour, 0);
+            reference::FillPolygon(canvas, op.path, op.colour, FillMode::kPaint);
             break;
         case OpKind::Cut:
-            reference::FillPolygon(canvas, op.path, op.colour, kFillCut);
+            reference::FillPolygon(canvas, op.path, op.colour, FillMode::kCut);
             break;
         case OpKind::Stroke:
-            reference::StrokePolyline(canvas, op.path, op.strokeFlags, op.colour, op.strokeWidth);
+            reference::StrokePolyline(canvas, op.path, op.strokeKind, op.colour, op.strokeWidth);
             break;
         case OpKind::Icon:
             reference::RenderIcon(canvas, op.side, op.iconSize, op.item, op.variant);

@@ -167,7 +167,7 @@ void DrawWheelPicture(Canvas& canvas, const WheelTextureEntry& entry, const Whee
             canvas.FillWedge(p.sizes.wedgeSize, p.wedge, k, kStateColour);
             return;
         case WheelTextureRole::kIcon:
-            canvas.RenderIcon(p.sizes.iconTextureSize, p.iconPixels, k, 0);
+            canvas.RenderIcon(p.sizes.iconTextureSize, p.iconPixels, k, IconVariant::kNormal);
             return;
         case WheelTextureRole::kDimmedIcon:
             // Exactly what RenderIcon's dimmed variant draws: scaling the icon just

@@ -23,24 +23,38 @@ struct CanvasColor {
     float r, g, b, a;
 };
 
-// FillPolygon mode bits.
-inline constexpr int32_t kFillCut = 1;  // lower the alpha under the polygon instead of painting
-// RenderIcon's dimmed variant (variant bit 0): the normal icon with every alpha
-// byte scaled by this (ScaleAlpha).
+// What FillPolygon does under the polygon (bit 0: cut).
+enum class FillMode : int32_t {
+    kPaint = 0,  // blend the colour in
+    kCut = 1,    // lower the alpha instead (the colour plays no part)
+};
+// Whether StrokePolyline joins the last point back to the first (bit 0: closed).
+enum class PolylineKind : uint32_t { kOpen = 0, kClosed = 1 };
+// Which icon RenderIcon draws (bit 0: dimmed, for an item taken off).
+enum class IconVariant : int32_t { kNormal = 0, kDimmed = 1 };
+// Only bit 0 of each counts.
+constexpr bool Cuts(FillMode mode) {
+    return (static_cast<int32_t>(mode) & 1) != 0;
+}
+constexpr bool IsClosed(PolylineKind kind) {
+    return (static_cast<uint32_t>(kind) & 1u) != 0;
+}
+constexpr bool IsDimmed(IconVariant variant) {
+    return (static_cast<int32_t>(variant) & 1) != 0;
+}
+// The dimmed icon is the normal one with every alpha byte scaled by this (ScaleAlpha).
 inline constexpr float kIconDimmedAlpha = 0.55f;
 // RenderLabel's pen step for every character but the space, in units of the
 // text size (the font's advance).
 inline constexpr float kLabelAdvance = 0.86f;
-// StrokePolyline flag bits.
-inline constexpr uint32_t kStrokeClosed = 1;  // join the last point back to the first
 
-// Where RenderIcon puts the 100 x 100 design box in an a x a canvas at icon size b:
-// a square of side 0.88 b centred in the canvas.
+// Where RenderIcon puts the 100 x 100 design box in a canvasSide x canvasSide
+// canvas at icon size iconPixels: a square of side 0.88 iconPixels centred in the canvas.
 struct IconFrame {
     tg::Xf xf;       // design units -> canvas pixels
     float lineUnit;  // W, pixels (at least 1.6); icon stroke widths are multiples of it
 };
-IconFrame IconFrameFor(int32_t a, int32_t b);
+IconFrame IconFrameFor(int32_t canvasSide, int32_t iconPixels);
 
 struct Canvas {
     int32_t width = 0;
@@ -66,15 +80,15 @@ struct Canvas {
 
     // [SECTION] Rasterisers
     // Anti-aliased fill by the even-odd rule (path in canvas pixels, closed).
-    void FillPolygon(const tg::Path& path, const CanvasColor& colour, int32_t mode);
+    void FillPolygon(const tg::Path& path, const CanvasColor& colour, FillMode mode);
     // Anti-aliased polyline of full width `width` with round caps and joins.
-    void StrokePolyline(const tg::Path& path, uint32_t flags, const CanvasColor& colour,
+    void StrokePolyline(const tg::Path& path, PolylineKind kind, const CanvasColor& colour,
                         float strokeWidth);
 
     // [SECTION] Pictures
     // The icon of wheel item `item` (any value outside 0..5 draws the watch) at
-    // icon size b, centred in a canvas of side a; variant bit 0 = dimmed.
-    void RenderIcon(int32_t a, int32_t b, int32_t item, int32_t variant);
+    // icon size iconPixels, centred in a canvas of side canvasSide.
+    void RenderIcon(int32_t canvasSide, int32_t iconPixels, int32_t item, IconVariant variant);
     // `text` centred in a w x h canvas, capital height `size` pixels.
     void RenderLabel(int32_t w, int32_t h, const char* text, float size);
     // Resets to n x n and fills sector k's wedge of the wheel.

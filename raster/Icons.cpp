@@ -192,17 +192,17 @@ constexpr StepTable kDesigns[] = {raster::TableOf(kCap),    raster::TableOf(kMas
 
 // [SECTION] Rendering
 
-IconFrame IconFrameFor(int32_t a, int32_t b) {
-    const float size = static_cast<float>(b);
+IconFrame IconFrameFor(int32_t canvasSide, int32_t iconPixels) {
+    const float size = static_cast<float>(iconPixels);
     const float scale = (size - 0.12f * size) / 100.0f;
-    const float offset = (static_cast<float>(a) - size) * 0.5f + 0.06f * size;
+    const float offset = (static_cast<float>(canvasSide) - size) * 0.5f + 0.06f * size;
     return {{scale, offset, offset}, std::max(3.0f * scale, 1.6f)};
 }
 
-void raster::RenderIconWith(Canvas& canvas, const RasterOps& ops, int32_t a, int32_t b,
-                            int32_t item, int32_t variant) {
-    canvas.Reset(a, a);
-    const IconFrame frame = IconFrameFor(a, b);
+void raster::RenderIconWith(Canvas& canvas, const RasterOps& ops, int32_t canvasSide,
+                            int32_t iconPixels, int32_t item, IconVariant variant) {
+    canvas.Reset(canvasSide, canvasSide);
+    const IconFrame frame = IconFrameFor(canvasSide, iconPixels);
 
     const StepTable design = kDesigns[item >= 0 && item <= 5 ? item : 6];
     for (size_t i = 0; i < design.count; ++i) {
@@ -213,27 +213,29 @@ void raster::RenderIconWith(Canvas& canvas, const RasterOps& ops, int32_t a, int
         const tg::Path pixelsPath = frame.xf.V(path);
         switch (s.op) {
             case StepOp::Fill:
-                ops.fill(canvas, pixelsPath, *s.colour, 0);
+                ops.fill(canvas, pixelsPath, *s.colour, FillMode::kPaint);
                 break;
             case StepOp::Cut:
-                ops.fill(canvas, pixelsPath, IconInk, kFillCut);  // the colour plays no part
+                ops.fill(canvas, pixelsPath, IconInk, FillMode::kCut);
                 break;
             case StepOp::Stroke:
-                ops.stroke(canvas, pixelsPath, 0, *s.colour, s.v[0] * frame.lineUnit);
+                ops.stroke(canvas, pixelsPath, PolylineKind::kOpen, *s.colour,
+                           s.v[0] * frame.lineUnit);
                 break;
             case StepOp::Closed:
-                ops.stroke(canvas, pixelsPath, kStrokeClosed, *s.colour, s.v[0] * frame.lineUnit);
+                ops.stroke(canvas, pixelsPath, PolylineKind::kClosed, *s.colour,
+                           s.v[0] * frame.lineUnit);
                 break;
             default:
                 break;
         }
     }
 
-    if ((variant & 1) != 0) {
+    if (IsDimmed(variant)) {
         canvas.ScaleAlpha(kIconDimmedAlpha);  // dimmed: every pixel keeps 55 % of its alpha
     }
 }
 
-void Canvas::RenderIcon(int32_t a, int32_t b, int32_t item, int32_t variant) {
-    raster::RenderIconWith(*this, raster::kFastRasterOps, a, b, item, variant);
+void Canvas::RenderIcon(int32_t canvasSide, int32_t iconPixels, int32_t item, IconVariant variant) {
+    raster::RenderIconWith(*this, raster::kFastRasterOps, canvasSide, iconPixels, item, variant);
 }

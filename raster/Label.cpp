@@ -78,7 +78,7 @@ void DrawGlyph(Canvas& canvas, const raster::RasterOps& ops, char c, float pen, 
          i = raster::NextHead(kFontTable, i)) {
         stroke.clear();
         raster::AppendRowPath(stroke, kFontTable, i);
-        ops.stroke(canvas, xf.V(stroke), 0, colour, width);
+        ops.stroke(canvas, xf.V(stroke), PolylineKind::kOpen, colour, width);
     }
 }
 

@@ -13,14 +13,14 @@ namespace raster {
 
 // The two rasterisers a picture is drawn with.
 struct RasterOps {
-    void (*fill)(Canvas& canvas, const tg::Path& path, const CanvasColor& colour, int32_t mode);
-    void (*stroke)(Canvas& canvas, const tg::Path& path, uint32_t flags, const CanvasColor& colour,
-                   float strokeWidth);
+    void (*fill)(Canvas& canvas, const tg::Path& path, const CanvasColor& colour, FillMode mode);
+    void (*stroke)(Canvas& canvas, const tg::Path& path, PolylineKind kind,
+                   const CanvasColor& colour, float strokeWidth);
 };
 
 // Canvas::RenderIcon and Canvas::RenderLabel, drawn with `ops`.
-void RenderIconWith(Canvas& canvas, const RasterOps& ops, int32_t a, int32_t b, int32_t item,
-                    int32_t variant);
+void RenderIconWith(Canvas& canvas, const RasterOps& ops, int32_t canvasSide, int32_t iconPixels,
+                    int32_t item, IconVariant variant);
 void RenderLabelWith(Canvas& canvas, const RasterOps& ops, int32_t w, int32_t h, const char* text,
                      float size);
 

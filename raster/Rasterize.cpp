@@ -355,13 +355,13 @@ void FillInsideRuns(uint8_t* row, const float* crossings, size_t count, int32_t 
 
 }  // namespace
 
-void Canvas::FillPolygon(const tg::Path& path, const CanvasColor& colour, int32_t mode) {
+void Canvas::FillPolygon(const tg::Path& path, const CanvasColor& colour, FillMode mode) {
     if (path.size() < 3) return;
     const Bounds b = PathBounds(path);
     const Span rows = VisitedSpan(b.minY, b.maxY, 2.0f, height);
     const Span columns = VisitedSpan(b.minX, b.maxX, 2.0f, width);
     if (rows.first > rows.last || columns.first > columns.last) return;
-    const bool cut = (mode & kFillCut) != 0;
+    const bool cut = Cuts(mode);
 
     const double scale = FastScale(path, static_cast<float>(std::max(width, height)));
     if (scale < 0.0) {
@@ -447,7 +447,7 @@ void StrokeNearColumns(uint8_t* row, const RowSweep& sweep, const RowReaches& re
 
 }  // namespace
 
-void Canvas::StrokePolyline(const tg::Path& path, uint32_t flags, const CanvasColor& colour,
+void Canvas::StrokePolyline(const tg::Path& path, PolylineKind kind, const CanvasColor& colour,
                             float strokeWidth) {
     if (path.size() < 2) return;
     const float h = strokeWidth * 0.5f;
@@ -456,7 +456,7 @@ void Canvas::StrokePolyline(const tg::Path& path, uint32_t flags, const CanvasCo
     const Span rows = VisitedSpan(b.minY, b.maxY, margin, height);
     const Span columns = VisitedSpan(b.minX, b.maxX, margin, width);
     if (rows.first > rows.last || columns.first > columns.last) return;
-    const bool closed = (flags & kStrokeClosed) != 0;
+    const bool closed = IsClosed(kind);
 
     const double scale =
         FastScale(path, std::max(std::fabs(h), static_cast<float>(std::max(width, height))));
@@ -486,8 +486,8 @@ void Canvas::StrokePolyline(const tg::Path& path, uint32_t flags, const CanvasCo
 }
 
 const raster::RasterOps raster::kFastRasterOps{
-    [](Canvas& canvas, const tg::Path& path, const CanvasColor& colour, int32_t mode) {
+    [](Canvas& canvas, const tg::Path& path, const CanvasColor& colour, FillMode mode) {
         canvas.FillPolygon(path, colour, mode);
     },
-    [](Canvas& canvas, const tg::Path& path, uint32_t flags, const CanvasColor& colour,
-       float strokeWidth) { canvas.StrokePolyline(path, flags, colour, strokeWidth); }};
+    [](Canvas& canvas, const tg::Path& path, PolylineKind kind, const CanvasColor& colour,
+       float strokeWidth) { canvas.StrokePolyline(path, kind, colour, strokeWidth); }};

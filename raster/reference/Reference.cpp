@@ -70,12 +70,12 @@ namespace reference {
 
 // [SECTION] FillPolygon, StrokePolyline
 
-void FillPolygon(Canvas& canvas, const tg::Path& path, const CanvasColor& colour, int32_t mode) {
+void FillPolygon(Canvas& canvas, const tg::Path& path, const CanvasColor& colour, FillMode mode) {
     if (path.size() < 3) return;
     const Bounds b = PathBounds(path);
     const Span rows = VisitedSpan(b.minY, b.maxY, 2.0f, canvas.height);
     const Span columns = VisitedSpan(b.minX, b.maxX, 2.0f, canvas.width);
-    const bool cut = (mode & kFillCut) != 0;
+    const bool cut = Cuts(mode);
     for (int32_t row = rows.first; row <= rows.last; ++row) {
         for (int32_t column = columns.first; column <= columns.last; ++column) {
             const tg::P centre{static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f};
@@ -94,15 +94,15 @@ void FillPolygon(Canvas& canvas, const tg::Path& path, const CanvasColor& colour
     }
 }
 
-void StrokePolyline(Canvas& canvas, const tg::Path& path, uint32_t flags, const CanvasColor& colour,
-                    float strokeWidth) {
+void StrokePolyline(Canvas& canvas, const tg::Path& path, PolylineKind kind,
+                    const CanvasColor& colour, float strokeWidth) {
     if (path.size() < 2) return;
     const float h = strokeWidth * 0.5f;
     const float margin = h + 2.0f;
     const Bounds b = PathBounds(path);
     const Span rows = VisitedSpan(b.minY, b.maxY, margin, canvas.height);
     const Span columns = VisitedSpan(b.minX, b.maxX, margin, canvas.width);
-    const bool closed = (flags & kStrokeClosed) != 0;
+    const bool closed = IsClosed(kind);
     for (int32_t row = rows.first; row <= rows.last; ++row) {
         for (int32_t column = columns.first; column <= columns.last; ++column) {
             const tg::P centre{static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f};
@@ -172,8 +172,9 @@ void FillWedge(Canvas& canvas, int32_t n, const WedgeGeometry& geometry, int32_t
 
 // [SECTION] Icons, labels
 
-void RenderIcon(Canvas& canvas, int32_t a, int32_t b, int32_t item, int32_t variant) {
-    raster::RenderIconWith(canvas, kPlainRasterOps, a, b, item, variant);
+void RenderIcon(Canvas& canvas, int32_t canvasSide, int32_t iconPixels, int32_t item,
+                IconVariant variant) {
+    raster::RenderIconWith(canvas, kPlainRasterOps, canvasSide, iconPixels, item, variant);
 }
 
 void RenderLabel(Canvas& canvas, int32_t w, int32_t h, const char* text, float size) {

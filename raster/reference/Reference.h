@@ -13,15 +13,16 @@
 
 namespace reference {
 
-void FillPolygon(Canvas& canvas, const tg::Path& path, const CanvasColor& colour, int32_t mode);
-void StrokePolyline(Canvas& canvas, const tg::Path& path, uint32_t flags, const CanvasColor& colour,
-                    float strokeWidth);
+void FillPolygon(Canvas& canvas, const tg::Path& path, const CanvasColor& colour, FillMode mode);
+void StrokePolyline(Canvas& canvas, const tg::Path& path, PolylineKind kind,
+                    const CanvasColor& colour, float strokeWidth);
 void BuildRingTexture(Canvas& canvas, int32_t n, float outerRadius, float innerRadius,
                       float rimWidth, float lineWidth);
 void FillWedge(Canvas& canvas, int32_t n, const WedgeGeometry& geometry, int32_t k,
                const CanvasColor& colour);
 // The same designs and font as the device library, drawn with the plain rasterisers.
-void RenderIcon(Canvas& canvas, int32_t a, int32_t b, int32_t item, int32_t variant);
+void RenderIcon(Canvas& canvas, int32_t canvasSide, int32_t iconPixels, int32_t item,
+                IconVariant variant);
 void RenderLabel(Canvas& canvas, int32_t w, int32_t h, const char* text, float size);
 
 }  // namespace reference

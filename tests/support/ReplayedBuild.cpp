@@ -30,7 +30,9 @@ void DrawPlain(Canvas& canvas, const WheelTextureEntry& entry, const WheelPictur
             return;
         case WheelTextureRole::kIcon:
         case WheelTextureRole::kDimmedIcon: {
-            const int32_t variant = entry.role == WheelTextureRole::kDimmedIcon ? kIconDimmed : 0;
+            const IconVariant variant = entry.role == WheelTextureRole::kDimmedIcon
+                                            ? IconVariant::kDimmed
+                                            : IconVariant::kNormal;
             reference::RenderIcon(canvas, p.sizes.iconTextureSize, p.iconPixels, k, variant);
             return;
         }

@@ -241,11 +241,11 @@ TEST(RasterFast, FillsMatchPlainOnRandomPaths) {
         Canvas plain = fast;
         const tg::Path path = RandomPath(random, w, h);
         const CanvasColor colour = RandomColour(random);
-        const int32_t mode = random.Chance(25) ? kFillCut : 0;
+        const FillMode mode = random.Chance(25) ? FillMode::kCut : FillMode::kPaint;
         fast.FillPolygon(path, colour, mode);
         reference::FillPolygon(plain, path, colour, mode);
         ASSERT_EQ(FirstDifference(w, fast.pixels, plain.pixels), "")
-            << "case " << c << ", " << path.size() << " points, mode " << mode;
+            << "case " << c << ", " << path.size() << " points, cut " << Cuts(mode);
     }
 }
 
@@ -257,13 +257,13 @@ TEST(RasterFast, StrokesMatchPlainOnRandomPaths) {
         Canvas plain = fast;
         const tg::Path path = RandomPath(random, w, h);
         const CanvasColor colour = RandomColour(random);
-        const uint32_t flags = random.Chance(50) ? kStrokeClosed : 0;
+        const PolylineKind kind = random.Chance(50) ? PolylineKind::kClosed : PolylineKind::kOpen;
         const float width = RandomStrokeWidth(random);
-        fast.StrokePolyline(path, flags, colour, width);
-        reference::StrokePolyline(plain, path, flags, colour, width);
+        fast.StrokePolyline(path, kind, colour, width);
+        reference::StrokePolyline(plain, path, kind, colour, width);
         ASSERT_EQ(FirstDifference(w, fast.pixels, plain.pixels), "")
-            << "case " << c << ", " << path.size() << " points, width " << width << ", flags "
-            << flags;
+            << "case " << c << ", " << path.size() << " points, width " << width << ", closed "
+            << IsClosed(kind);
     }
 }
 

@@ -22,9 +22,10 @@ Rgba DesignPixel(const Canvas& canvas, const IconFrame& frame, float dx, float d
     return PixelAt(canvas, static_cast<int>(p[0].x), static_cast<int>(p[0].y));
 }
 
+// variant: IconVariant's value (only bit 0 counts).
 Canvas Icon(int32_t a, int32_t b, int32_t item, int32_t variant) {
     Canvas canvas;
-    canvas.RenderIcon(a, b, item, variant);
+    canvas.RenderIcon(a, b, item, static_cast<IconVariant>(variant));
     return canvas;
 }
 

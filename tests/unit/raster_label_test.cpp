@@ -17,8 +17,8 @@ constexpr CanvasColor kInk{255, 255, 255, 1};
 Canvas Expected(int32_t w, int32_t h, const std::vector<tg::Path>& strokes, float halo, float ink) {
     Canvas canvas;
     canvas.Reset(w, h);
-    for (const tg::Path& s : strokes) canvas.StrokePolyline(s, 0, kShadow, halo);
-    for (const tg::Path& s : strokes) canvas.StrokePolyline(s, 0, kInk, ink);
+    for (const tg::Path& s : strokes) canvas.StrokePolyline(s, PolylineKind::kOpen, kShadow, halo);
+    for (const tg::Path& s : strokes) canvas.StrokePolyline(s, PolylineKind::kOpen, kInk, ink);
     return canvas;
 }
 

@@ -36,25 +36,25 @@ tg::Path Rect(float x0, float y0, float x1, float y1) {
 TEST(RasterRasterize, TooShortPathsDrawNothing) {
     Canvas canvas;
     canvas.Reset(8, 8);
-    canvas.FillPolygon({{1, 1}, {6, 6}}, kRed, 0);
-    canvas.StrokePolyline({{4, 4}}, 0, kRed, 3);
-    canvas.StrokePolyline({{4, 4}}, kStrokeClosed, kRed, 3);
+    canvas.FillPolygon({{1, 1}, {6, 6}}, kRed, FillMode::kPaint);
+    canvas.StrokePolyline({{4, 4}}, PolylineKind::kOpen, kRed, 3);
+    canvas.StrokePolyline({{4, 4}}, PolylineKind::kClosed, kRed, 3);
     EXPECT_EQ(canvas.pixels, std::vector<uint8_t>(8 * 8 * 4, 0));
 }
 
 TEST(RasterRasterize, ShapesOutsideOrOnAnEmptyCanvasAreClipped) {
     Canvas canvas;
     canvas.Reset(6, 6);
-    canvas.FillPolygon(Rect(-20, -20, -10, -10), kRed, 0);
-    canvas.FillPolygon(Rect(30, 30, 40, 40), kRed, 0);
-    canvas.StrokePolyline({{-9, 3}, {-5, 3}}, 0, kRed, 2);
+    canvas.FillPolygon(Rect(-20, -20, -10, -10), kRed, FillMode::kPaint);
+    canvas.FillPolygon(Rect(30, 30, 40, 40), kRed, FillMode::kPaint);
+    canvas.StrokePolyline({{-9, 3}, {-5, 3}}, PolylineKind::kOpen, kRed, 2);
     EXPECT_EQ(canvas.pixels, std::vector<uint8_t>(6 * 6 * 4, 0));
     // Larger than the canvas on every side: every pixel fully covered.
-    canvas.FillPolygon(Rect(-50, -50, 50, 50), kRed, 0);
+    canvas.FillPolygon(Rect(-50, -50, 50, 50), kRed, FillMode::kPaint);
     EXPECT_EQ(Alphas(canvas), std::vector<uint8_t>(36, 255));
     Canvas empty;
-    empty.FillPolygon(Rect(0, 0, 4, 4), kRed, 0);
-    empty.StrokePolyline({{0, 0}, {4, 4}}, 0, kRed, 2);
+    empty.FillPolygon(Rect(0, 0, 4, 4), kRed, FillMode::kPaint);
+    empty.StrokePolyline({{0, 0}, {4, 4}}, PolylineKind::kOpen, kRed, 2);
     EXPECT_TRUE(empty.pixels.empty());
 }
 
@@ -72,7 +72,7 @@ TEST(RasterRasterize, FillCoverageFollowsTheDistanceToTheEdge) {
     for (const auto& c : cases) {
         Canvas canvas;
         canvas.Reset(8, 8);
-        canvas.FillPolygon(Rect(-10, -10, c.right, 20), kRed, 0);
+        canvas.FillPolygon(Rect(-10, -10, c.right, 20), kRed, FillMode::kPaint);
         for (int x = 2; x < 6; ++x) {
             EXPECT_EQ(AlphaAt(canvas, x, 4), c.alpha[x - 2]) << c.right << " column " << x;
         }
@@ -82,7 +82,7 @@ TEST(RasterRasterize, FillCoverageFollowsTheDistanceToTheEdge) {
 TEST(RasterRasterize, FilledSquareOnPixelEdgesCoversWholePixels) {
     Canvas canvas;
     canvas.Reset(8, 8);
-    canvas.FillPolygon(Rect(2, 2, 6, 6), kRed, 0);
+    canvas.FillPolygon(Rect(2, 2, 6, 6), kRed, FillMode::kPaint);
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
             const bool in = x >= 2 && x <= 5 && y >= 2 && y <= 5;
@@ -99,7 +99,7 @@ TEST(RasterRasterize, FilledSquareOnPixelEdgesCoversWholePixels) {
 TEST(RasterRasterize, FilledSquareThroughPixelCentresHalfCoversItsBorder) {
     Canvas canvas;
     canvas.Reset(9, 9);
-    canvas.FillPolygon(Rect(2.5f, 2.5f, 6.5f, 6.5f), kRed, 0);
+    canvas.FillPolygon(Rect(2.5f, 2.5f, 6.5f, 6.5f), kRed, FillMode::kPaint);
     for (int y = 0; y < 9; ++y) {
         for (int x = 0; x < 9; ++x) {
             const bool inner = x >= 3 && x <= 5 && y >= 3 && y <= 5;
@@ -116,7 +116,7 @@ TEST(RasterRasterize, SelfOverlappingPolygonFillsByTheEvenOddRule) {
                          {5, 5}, {11, 5}, {11, 11}, {5, 11}, {5, 5}};
     Canvas canvas;
     canvas.Reset(16, 16);
-    canvas.FillPolygon(twice, kRed, 0);
+    canvas.FillPolygon(twice, kRed, FillMode::kPaint);
     EXPECT_EQ(AlphaAt(canvas, 8, 8), 0);    // inside the hole
     EXPECT_EQ(AlphaAt(canvas, 5, 8), 0);    // half a pixel into the hole
     EXPECT_EQ(AlphaAt(canvas, 4, 8), 255);  // half a pixel into the ring
@@ -127,9 +127,9 @@ TEST(RasterRasterize, SelfOverlappingPolygonFillsByTheEvenOddRule) {
 TEST(RasterRasterize, CutLowersAlphaAndKeepsColour) {
     Canvas canvas;
     canvas.Reset(8, 8);
-    canvas.FillPolygon(Rect(0, 0, 8, 8), kBlue, 0);
+    canvas.FillPolygon(Rect(0, 0, 8, 8), kBlue, FillMode::kPaint);
     // Full over columns 0..2, half on column 3 (edge through its centres).
-    canvas.FillPolygon(Rect(-5, -5, 3.5f, 20), kRed, kFillCut);
+    canvas.FillPolygon(Rect(-5, -5, 3.5f, 20), kRed, FillMode::kCut);
     for (int y = 0; y < 8; ++y) {
         EXPECT_EQ(AlphaAt(canvas, 1, y), 0);
         EXPECT_EQ(AlphaAt(canvas, 3, y), 128);
@@ -142,7 +142,7 @@ TEST(RasterRasterize, CutLowersAlphaAndKeepsColour) {
 
     Canvas clear;
     clear.Reset(8, 8);
-    clear.FillPolygon(Rect(1, 1, 7, 7), kRed, kFillCut);
+    clear.FillPolygon(Rect(1, 1, 7, 7), kRed, FillMode::kCut);
     EXPECT_EQ(clear.pixels, std::vector<uint8_t>(8 * 8 * 4, 0));
 }
 
@@ -159,7 +159,7 @@ TEST(RasterRasterize, StrokeWidthSetsTheCoveredRows) {
     for (const auto& c : cases) {
         Canvas canvas;
         canvas.Reset(12, 9);
-        canvas.StrokePolyline({{2, 4.5f}, {9, 4.5f}}, 0, kRed, c.width);
+        canvas.StrokePolyline({{2, 4.5f}, {9, 4.5f}}, PolylineKind::kOpen, kRed, c.width);
         for (int y = 2; y <= 6; ++y) {
             EXPECT_EQ(AlphaAt(canvas, 5, y), c.rows[y - 2]) << "width " << c.width << " row " << y;
         }
@@ -169,7 +169,7 @@ TEST(RasterRasterize, StrokeWidthSetsTheCoveredRows) {
 TEST(RasterRasterize, StrokeEndsAreRoundCaps) {
     Canvas canvas;
     canvas.Reset(14, 9);
-    canvas.StrokePolyline({{2.5f, 4.5f}, {9.5f, 4.5f}}, 0, kRed, 4);  // radius 2
+    canvas.StrokePolyline({{2.5f, 4.5f}, {9.5f, 4.5f}}, PolylineKind::kOpen, kRed, 4);  // radius 2
     EXPECT_EQ(AlphaAt(canvas, 10, 4), 255);  // 1 px past the end, on the axis
     EXPECT_EQ(AlphaAt(canvas, 11, 4), 128);  // 2 px past: on the cap's rim
     EXPECT_EQ(AlphaAt(canvas, 12, 4), 0);
@@ -182,10 +182,10 @@ TEST(RasterRasterize, ClosedStrokeAddsTheSegmentBackToTheStart) {
     const tg::Path corner{{2.5f, 2.5f}, {12.5f, 2.5f}, {12.5f, 12.5f}};
     Canvas open;
     open.Reset(16, 16);
-    open.StrokePolyline(corner, 0, kRed, 1);
+    open.StrokePolyline(corner, PolylineKind::kOpen, kRed, 1);
     Canvas closed;
     closed.Reset(16, 16);
-    closed.StrokePolyline(corner, kStrokeClosed, kRed, 1);
+    closed.StrokePolyline(corner, PolylineKind::kClosed, kRed, 1);
     EXPECT_EQ(AlphaAt(open, 7, 7), 0);  // (7.5, 7.5) lies on the closing diagonal
     EXPECT_EQ(AlphaAt(closed, 7, 7), 255);
     EXPECT_EQ(AlphaAt(open, 7, 2), 255);
@@ -196,7 +196,8 @@ TEST(RasterRasterize, OverlappingSegmentsOfOneStrokeDoNotAddUp) {
     Canvas canvas;
     canvas.Reset(12, 12);
     const CanvasColor halfRed{230, 20, 10, 0.5f};
-    canvas.StrokePolyline({{1.5f, 5.5f}, {10.5f, 5.5f}, {1.5f, 5.5f}}, 0, halfRed, 2);
+    canvas.StrokePolyline({{1.5f, 5.5f}, {10.5f, 5.5f}, {1.5f, 5.5f}}, PolylineKind::kOpen, halfRed,
+                          2);
     EXPECT_EQ(AlphaAt(canvas, 5, 5), 128);
 }
 
@@ -207,7 +208,7 @@ TEST(RasterRasterize, OverlappingSegmentsOfOneStrokeDoNotAddUp) {
 
 void DrawReference(Canvas& canvas) {
     canvas.Reset(8, 6);
-    canvas.FillPolygon(Rect(0.5f, 3.5f, 7.5f, 5.5f), kBlue, 0);
+    canvas.FillPolygon(Rect(0.5f, 3.5f, 7.5f, 5.5f), kBlue, FillMode::kPaint);
     canvas.FillPolygon({{1, 0.5f},
                         {6.5f, 0.5f},
                         {6.5f, 1.75f},
@@ -218,8 +219,9 @@ void DrawReference(Canvas& canvas) {
                         {2.5f, 3.5f},
                         {2.5f, 5.5f},
                         {1, 5.5f}},
-                       kRed, 0);
-    canvas.StrokePolyline({{0.5f, 5.25f}, {7.25f, 0.75f}}, 0, {30, 200, 60, 0.75f}, 0.8f);
+                       kRed, FillMode::kPaint);
+    canvas.StrokePolyline({{0.5f, 5.25f}, {7.25f, 0.75f}}, PolylineKind::kOpen,
+                          {30, 200, 60, 0.75f}, 0.8f);
 }
 
 // clang-format off

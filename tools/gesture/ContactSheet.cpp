@@ -82,7 +82,7 @@ void FillRect(Canvas& canvas, int x, int y, int w, int h, const CanvasColor& col
 }
 
 void Line(Canvas& canvas, tg::P a, tg::P b, const CanvasColor& colour, float width) {
-    canvas.StrokePolyline({a, b}, 0, colour, width);
+    canvas.StrokePolyline({a, b}, PolylineKind::kOpen, colour, width);
 }
 
 // [SECTION] Views
