@@ -33,13 +33,26 @@ void Lean(float back, float down) {
     PropagatePose(root);
 }
 
-// The lower values bend pelvis and spine, the upper ones chest and neck, each
-// pair sharing the angle.
+// How the torso values are shared along the spine: the lower values bend pelvis
+// and spine, the upper ones chest and neck, each pair splitting every angle
+// (the two shares of a pair add up to 1). Bent in this order.
+struct SpineShare {
+    BoneSlot bone;
+    BodyValue pitch, twist, sideBend;  // the values it takes a share of
+    float pitchShare, twistShare, sideBendShare;
+};
+constexpr SpineShare kSpineShares[] = {
+    {Pelvis, LowerPitch, LowerTwist, LowerSideBend, 0.45f, 0.4f, 0.4f},
+    {Spine, LowerPitch, LowerTwist, LowerSideBend, 0.55f, 0.6f, 0.6f},
+    {Chest, UpperPitch, UpperTwist, UpperSideBend, 0.35f, 0.4f, 0.4f},
+    {Neck, UpperPitch, UpperTwist, UpperSideBend, 0.65f, 0.6f, 0.6f},
+};
+
 void BendSpine(const float body[kBodyValueCount]) {
-    BendBone(Pelvis, 0.45f * body[LowerPitch], 0.4f * body[LowerTwist], 0.4f * body[LowerSideBend]);
-    BendBone(Spine, 0.55f * body[LowerPitch], 0.6f * body[LowerTwist], 0.6f * body[LowerSideBend]);
-    BendBone(Chest, 0.35f * body[UpperPitch], 0.4f * body[UpperTwist], 0.4f * body[UpperSideBend]);
-    BendBone(Neck, 0.65f * body[UpperPitch], 0.6f * body[UpperTwist], 0.6f * body[UpperSideBend]);
+    for (const SpineShare& s : kSpineShares) {
+        BendBone(s.bone, s.pitchShare * body[s.pitch], s.twistShare * body[s.twist],
+                 s.sideBendShare * body[s.sideBend]);
+    }
 }
 
 bool ChangedNodesAreSane() {

@@ -48,7 +48,7 @@ inline constexpr int32_t kDressingTrackCount = core::kSectorCount;
 extern const DressingTrack kDressingTracks[kDressingTrackCount];
 
 // The arm's pose at either end of every track.
-inline constexpr HandKey kRestHand{0.0f, 6, {0.03f, 0.05f, -0.26f}, {0.5f, -0.3f, -1.0f}};
+inline constexpr HandKey kRestHand{0.0f, PointHip, {0.03f, 0.05f, -0.26f}, {0.5f, -0.3f, -1.0f}};
 
 // An animation runs past its last key by this much before it ends (seconds).
 inline constexpr float kTrackTail = 0.03f;

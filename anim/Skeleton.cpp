@@ -196,34 +196,35 @@ bool RecognizeSkeleton(const RpHAnimHierarchy* hierarchy) {
 
     int32_t* slot = map.boneIndex;
     for (int s = 0; s < kBoneSlotCount; ++s) slot[s] = -1;
-    slot[Root] = FirstNodeWithId(ids, count, 1);
-    slot[Pelvis] = FirstNodeWithId(ids, count, 2);
+    slot[Root] = FirstNodeWithId(ids, count, kBoneIdRoot);
+    slot[Pelvis] = FirstNodeWithId(ids, count, kBoneIdPelvis);
     if (slot[Pelvis] < 0) slot[Pelvis] = slot[Root];
-    if (slot[Pelvis] < 0) slot[Pelvis] = FirstNodeWithId(ids, count, 3);
-    slot[Spine] = FirstNodeWithId(ids, count, 3);
+    if (slot[Pelvis] < 0) slot[Pelvis] = FirstNodeWithId(ids, count, kBoneIdSpine);
+    slot[Spine] = FirstNodeWithId(ids, count, kBoneIdSpine);
     if (slot[Spine] < 0) slot[Spine] = slot[Pelvis];
-    slot[Chest] = FirstNodeWithId(ids, count, 4);
-    slot[Neck] = FirstNodeWithId(ids, count, 5);
+    slot[Chest] = FirstNodeWithId(ids, count, kBoneIdChest);
+    slot[Neck] = FirstNodeWithId(ids, count, kBoneIdNeck);
     if (slot[Pelvis] < 0) return Fail(kSkeletonNoPelvis);
     if (slot[Neck] < 0) return Fail(kSkeletonNoNeck);
 
-    // Arms: whichever of IDs 22 and 32 lies on the body's right fills the right slots.
-    const int arm22 = FirstNodeWithId(ids, count, 22);
-    const int arm32 = FirstNodeWithId(ids, count, 32);
-    if (arm22 < 0 || arm32 < 0) return Fail(kSkeletonNoArms);
-    const bool arm32OnRight = SideOf(map.world[arm22].pos, map.world[arm32].pos, map.right) < 0.0f;
-    const bool rightArm = FillLimb(ids, count, RightUpperArm, arm32OnRight ? 32 : 22);
-    const bool leftArm = FillLimb(ids, count, LeftUpperArm, arm32OnRight ? 22 : 32);
+    // Arms: whichever of the two lies on the body's right fills the right slots (A on a tie).
+    const int armA = FirstNodeWithId(ids, count, kBoneIdUpperArmA);
+    const int armB = FirstNodeWithId(ids, count, kBoneIdUpperArmB);
+    if (armA < 0 || armB < 0) return Fail(kSkeletonNoArms);
+    const bool armBOnRight = SideOf(map.world[armA].pos, map.world[armB].pos, map.right) < 0.0f;
+    const int32_t rightArmId = armBOnRight ? kBoneIdUpperArmB : kBoneIdUpperArmA;
+    const int32_t leftArmId = armBOnRight ? kBoneIdUpperArmA : kBoneIdUpperArmB;
+    const bool rightArm = FillLimb(ids, count, RightUpperArm, rightArmId);
+    const bool leftArm = FillLimb(ids, count, LeftUpperArm, leftArmId);
     if (!rightArm || !leftArm) return Fail(kSkeletonIncompleteArm);
 
     // Legs are optional: a missing one only leaves its slots at -1.
-    const int leg41 = FirstNodeWithId(ids, count, 41);
-    const int leg51 = FirstNodeWithId(ids, count, 51);
-    if (leg41 >= 0 && leg51 >= 0) {
-        const bool leg41OnRight =
-            SideOf(map.world[leg51].pos, map.world[leg41].pos, map.right) < 0.0f;
-        FillLimb(ids, count, RightThigh, leg41OnRight ? 41 : 51);
-        FillLimb(ids, count, LeftThigh, leg41OnRight ? 51 : 41);
+    const int legA = FirstNodeWithId(ids, count, kBoneIdThighA);
+    const int legB = FirstNodeWithId(ids, count, kBoneIdThighB);
+    if (legA >= 0 && legB >= 0) {
+        const bool legAOnRight = SideOf(map.world[legB].pos, map.world[legA].pos, map.right) < 0.0f;
+        FillLimb(ids, count, RightThigh, legAOnRight ? kBoneIdThighA : kBoneIdThighB);
+        FillLimb(ids, count, LeftThigh, legAOnRight ? kBoneIdThighB : kBoneIdThighA);
     }
 
     float scale =

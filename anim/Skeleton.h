@@ -37,6 +37,22 @@ enum BoneSlot : int {
     kBoneSlotCount
 };
 
+// The game's ped bone IDs (the ID field of a node record) that fill the slots. A
+// limb is three consecutive IDs from its first: upper arm, forearm, hand; thigh,
+// calf, foot. Which of the two arms (A, B) and legs is on the body's right is
+// read from the skeleton itself.
+enum PedBoneId : int32_t {
+    kBoneIdRoot = 1,
+    kBoneIdPelvis = 2,
+    kBoneIdSpine = 3,
+    kBoneIdChest = 4,
+    kBoneIdNeck = 5,
+    kBoneIdUpperArmA = 22,  // under the clavicle 21
+    kBoneIdUpperArmB = 32,  // under the clavicle 31
+    kBoneIdThighA = 41,
+    kBoneIdThighB = 51,
+};
+
 inline constexpr int kMaxSkeletonNodes = 64;
 
 struct SkeletonMap {
