@@ -46,10 +46,38 @@ void Canvas::Erase(int32_t x, int32_t y, float coverage) {
         coverage);
 }
 
-void Canvas::ScaleAlpha(float factor) {
-    for (size_t i = 3; i < pixels.size(); i += 4) {
-        pixels[i] = static_cast<uint8_t>(static_cast<float>(pixels[i]) * factor);
+namespace {
+
+// Every alpha byte's scaled value, as ScaleAlpha computes it: one multiplication
+// per possible byte instead of one per pixel.
+struct ScaledAlphaTable {
+    uint8_t of[256];
+};
+
+ScaledAlphaTable ScaledAlphaFor(float factor) {
+    ScaledAlphaTable table{};
+    for (int a = 0; a < 256; ++a) {
+        table.of[a] = static_cast<uint8_t>(static_cast<float>(a) * factor);
     }
+    return table;
+}
+
+}  // namespace
+
+void Canvas::ScaleAlpha(float factor) {
+    const ScaledAlphaTable table = ScaledAlphaFor(factor);
+    uint8_t* alpha = pixels.data() + 3;
+    const size_t count = pixels.size() / 4;
+    for (size_t i = 0; i < count; ++i, alpha += 4) *alpha = table.of[*alpha];
+}
+
+void Canvas::CopyWithScaledAlpha(const Canvas& from, float factor) {
+    width = 0;
+    height = 0;
+    pixels.assign(from.pixels.begin(), from.pixels.end());
+    width = from.width;
+    height = from.height;
+    ScaleAlpha(factor);
 }
 
 // [SECTION] Texture

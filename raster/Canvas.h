@@ -75,6 +75,9 @@ struct Canvas {
     void Erase(int32_t x, int32_t y, float coverage);
     // Every alpha byte times `factor`, truncated; colour bytes stay.
     void ScaleAlpha(float factor);
+    // Becomes a copy of `from` with ScaleAlpha(factor) applied (no clearing first).
+    // Throws std::bad_alloc when the buffer cannot be had.
+    void CopyWithScaledAlpha(const Canvas& from, float factor);
     // A new game texture holding a copy of the pixels; null on failure.
     RwTexture* ToTexture() const;
 

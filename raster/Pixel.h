@@ -20,11 +20,37 @@ inline uint8_t ChannelByte(float value) {
     return static_cast<uint8_t>(rounded);
 }
 
+// True when v is a whole number 0..255, written to `byte`.
+inline bool WholeByte(float v, uint8_t& byte) {
+    if (!(v >= 0.0f && v <= 255.0f)) return false;
+    byte = static_cast<uint8_t>(v);
+    return static_cast<float>(byte) == v;
+}
+
+// The blend below over a transparent pixel, without its divisions, where that is
+// exact: with d = 0 a channel is (s a) / a, within 3.1e-5 of s for a normal a up
+// to 1, so a whole s in 0..255 comes back as s (the rounding of ChannelByte
+// needs an error below 0.5); the alpha is a. False where it does not apply.
+inline bool BlendOverTransparent(uint8_t* px, const CanvasColor& colour, float a) {
+    if (px[3] != 0 || !(a >= 1e-30f && a <= 1.0f)) return false;
+    uint8_t r, g, b;
+    if (!WholeByte(colour.r, r) || !WholeByte(colour.g, g) || !WholeByte(colour.b, b)) {
+        return false;
+    }
+    px[0] = r;
+    px[1] = g;
+    px[2] = b;
+    const float alpha = a * 255.0f + 0.5f;
+    px[3] = alpha > 255.0f ? 255 : static_cast<uint8_t>(alpha);
+    return true;
+}
+
 // Source-over of `colour` onto the pixel px, its opacity scaled by `coverage`;
 // nothing when the weight is not positive. The body of Canvas::Blend.
 inline void BlendPixel(uint8_t* px, const CanvasColor& colour, float coverage) {
     const float a = coverage * colour.a;
     if (!(a > 0.0f)) return;
+    if (BlendOverTransparent(px, colour, a)) return;
     const float d = static_cast<float>(px[3]) / 255.0f;
     const float outA = a + d * (1.0f - a);
     const float k = d * (1.0f - a);
@@ -43,27 +69,38 @@ inline void ErasePixel(uint8_t* px, float coverage) {
 
 // Applies `op` (a pure function of a pixel's four bytes, given them in place) to
 // the pixels [first, last] starting at `row`: the result for a previous value is
-// computed once and reused while the previous values repeat, as they do over a
-// freshly reset canvas or a run painted by one earlier operation.
+// computed once and written over the whole stretch of pixels that hold that value,
+// as they do over a freshly reset canvas or a run painted by one earlier operation.
 template <typename Op>
 inline void ApplyToRun(uint8_t* row, int32_t first, int32_t last, Op&& op) {
     if (first > last) return;
     uint8_t* px = row + static_cast<size_t>(first) * 4u;
-    uint32_t key = 0;
-    uint32_t value = 0;
-    bool known = false;
-    for (int32_t x = first; x <= last; ++x, px += 4) {
+    uint8_t* const end = row + (static_cast<size_t>(last) + 1u) * 4u;
+    while (px < end) {
         uint32_t previous;
         std::memcpy(&previous, px, 4);
-        if (!known || previous != key) {
-            uint8_t bytes[4];
-            std::memcpy(bytes, &previous, 4);
-            op(bytes);
-            key = previous;
-            std::memcpy(&value, bytes, 4);
-            known = true;
+        uint8_t bytes[4];
+        std::memcpy(bytes, &previous, 4);
+        op(bytes);
+        uint32_t value;
+        std::memcpy(&value, bytes, 4);
+        // The stretch that holds `previous`, two pixels at a time where it can.
+        uint8_t* stop = px + 4;
+        const uint64_t twice = (static_cast<uint64_t>(previous) << 32) | previous;
+        for (uint64_t pair; stop + 8 <= end; stop += 8) {
+            std::memcpy(&pair, stop, 8);
+            if (pair != twice) break;
         }
-        std::memcpy(px, &value, 4);
+        for (uint32_t one; stop < end; stop += 4) {
+            std::memcpy(&one, stop, 4);
+            if (one != previous) break;
+        }
+        const uint64_t values = (static_cast<uint64_t>(value) << 32) | value;
+        for (; px + 8 <= stop; px += 8) std::memcpy(px, &values, 8);
+        if (px < stop) {
+            std::memcpy(px, &value, 4);
+            px += 4;
+        }
     }
 }
 
