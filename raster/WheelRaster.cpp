@@ -495,13 +495,29 @@ void WedgeBands(const WedgeShape& s, double dy, double behind, RowBands& bands) 
     bands.count = raster::MergeColumns(bands.columns, bands.count);
 }
 
-void WedgeRow(uint8_t* row, float dy, float half, double behind, const WedgeShape& s,
-              const CanvasColor& colour, RowBands& bands) {
+// The canvases one pass of the wedge rasteriser draws into, each with its colour:
+// the coverage of a pixel is computed once for all of them.
+struct WedgeTargets {
+    Canvas* canvases[2];
+    const CanvasColor* colours[2];
+    int count;
+};
+
+void WedgeRow(int32_t i, float dy, float half, double behind, const WedgeShape& s,
+              const WedgeTargets& targets, RowBands& bands) {
+    uint8_t* rows[2] = {};
+    for (int t = 0; t < targets.count; ++t) {
+        rows[t] = targets.canvases[t]->pixels.data() +
+                  static_cast<size_t>(i) * static_cast<size_t>(targets.canvases[t]->width) * 4u;
+    }
     WedgeBands(s, dy, behind, bands);
     auto exact = [&](int32_t first, int32_t last) {
         for (int32_t j = first; j <= last; ++j) {
             const float coverage = WedgeCoverageNear(s, CentreOffset(j, half), dy);
-            if (coverage > 0.0f) raster::BlendPixel(PixelAt(row, j), colour, coverage);
+            if (!(coverage > 0.0f)) continue;
+            for (int t = 0; t < targets.count; ++t) {
+                raster::BlendPixel(PixelAt(rows[t], j), *targets.colours[t], coverage);
+            }
         }
     };
     auto stretch = [&](int32_t first, int32_t last) {
@@ -512,20 +528,21 @@ void WedgeRow(uint8_t* row, float dy, float half, double behind, const WedgeShap
                 exact(first, last);
                 return;
             case WedgeRun::kFull:
-                raster::ApplyToRun(row, first, last, [&colour](uint8_t* px) {
-                    raster::BlendPixel(px, colour, 1.0f);
-                });
+                for (int t = 0; t < targets.count; ++t) {
+                    const CanvasColor& colour = *targets.colours[t];
+                    raster::ApplyToRun(rows[t], first, last, [&colour](uint8_t* px) {
+                        raster::BlendPixel(px, colour, 1.0f);
+                    });
+                }
                 return;
         }
     };
     WalkRow(bands, exact, stretch);
 }
 
-}  // namespace
-
-void Canvas::FillWedge(int32_t n, const WedgeGeometry& geometry, int32_t k,
-                       const CanvasColor& colour) {
-    Reset(n, n);
+// Resets every target to n x n and rasterises sector k's wedge into each.
+void FillWedges(int32_t n, const WedgeGeometry& geometry, int32_t k, const WedgeTargets& targets) {
+    for (int t = 0; t < targets.count; ++t) targets.canvases[t]->Reset(n, n);
     const float half = static_cast<float>(n) * 0.5f;
     const WedgeShape s = MakeWedgeShape(n, geometry, k);
 
@@ -534,7 +551,10 @@ void Canvas::FillWedge(int32_t n, const WedgeGeometry& geometry, int32_t k,
             const float dy = CentreOffset(i, half);
             for (int32_t j = 0; j < n; ++j) {
                 const float coverage = WedgeCoverage(s, CentreOffset(j, half), dy);
-                if (coverage > 0.0f) Blend(j, i, colour, coverage);
+                if (!(coverage > 0.0f)) continue;
+                for (int t = 0; t < targets.count; ++t) {
+                    targets.canvases[t]->Blend(j, i, *targets.colours[t], coverage);
+                }
             }
         }
         return;
@@ -548,7 +568,18 @@ void Canvas::FillWedge(int32_t n, const WedgeGeometry& geometry, int32_t k,
         const float dy = CentreOffset(i, half);
         // Beyond the outer radius throughout.
         if (std::fabs(static_cast<double>(dy)) > s.outer + s.margin) continue;
-        uint8_t* row = pixels.data() + static_cast<size_t>(i) * static_cast<size_t>(n) * 4u;
-        WedgeRow(row, dy, half, behind, s, colour, bands);
+        WedgeRow(i, dy, half, behind, s, targets, bands);
     }
+}
+
+}  // namespace
+
+void Canvas::FillWedge(int32_t n, const WedgeGeometry& geometry, int32_t k,
+                       const CanvasColor& colour) {
+    FillWedges(n, geometry, k, WedgeTargets{{this, nullptr}, {&colour, nullptr}, 1});
+}
+
+void FillWedgePair(Canvas& first, Canvas& second, int32_t n, const WedgeGeometry& geometry,
+                   int32_t k, const CanvasColor& firstColour, const CanvasColor& secondColour) {
+    FillWedges(n, geometry, k, WedgeTargets{{&first, &second}, {&firstColour, &secondColour}, 2});
 }

@@ -29,3 +29,9 @@ struct WedgeGeometry {
     float gapWidth;       // gap left along each sector boundary (half on either side)
     int32_t sectorCount;  // equal sectors of the full circle
 };
+
+// Canvas::FillWedge with two colours at once, into two canvases: both are reset
+// to n x n and each pixel's coverage is computed once. The bytes are exactly
+// those of first.FillWedge(..., firstColour) and second.FillWedge(..., secondColour).
+void FillWedgePair(Canvas& first, Canvas& second, int32_t n, const WedgeGeometry& geometry,
+                   int32_t k, const CanvasColor& firstColour, const CanvasColor& secondColour);
