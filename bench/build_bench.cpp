@@ -1,87 +1,244 @@
-// The wheel's whole texture build, as the HUD frame does it: all 37 textures,
-// the game's texture creation replaced by a copy into an image-sized buffer.
-// Three forms in the same run, per screen height:
-//   Fast   the overlay's own BuildWheelTextures (the device library's rasterisers)
-//   Plain  the same pictures drawn with the plain reference rasterisers
-//   Floor  the same canvas resets and copies, nothing rasterised
-// After the runs, the ratios fast/plain and fast/floor per height.
+// The wheel's whole texture build, as the HUD frame does it: all 37 textures, the
+// game's texture creation replaced by a copy into an image-sized buffer. Per
+// screen height:
+//   Build        the overlay's own BuildWheelTextures (BuildWorkerCount() workers)
+//   Alone        the same pipeline on the game thread alone (no worker)
+//   Plain        the 37 pictures drawn with the plain reference rasterisers
+//   Floor        the same canvas clears and copies with nothing drawn, one canvas
+//                kept from build to build (warm memory)
+//   FreshFloor   the same with a new canvas every build (fresh memory)
+// Every run reports per build: wall time (the benchmark's time), the calling
+// (game) thread's CPU, the CPU of all threads together, minor page faults and the
+// peak heap the build adds. A table after the runs sets them side by side.
+//
+// [SECTION] Heap and CPU accounting
+// [SECTION] Benchmarks
+// [SECTION] Summary
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <time.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <new>
 #include <string>
 
-#include "clothing/Clothing.h"
 #include "overlay/OverlayLayout.h"
+#include "overlay/TextureBuild.h"
 #include "overlay/WheelTextures.h"
 #include "tests/support/ReplayedBuild.h"
 
+// [SECTION] Heap and CPU accounting
+
 namespace {
 
-constexpr int kHeights[] = {720, 1080, 1440, 2160};
+std::atomic<int64_t> heapBytes{0};  // allocated through operator new, now
+std::atomic<int64_t> heapPeak{0};   // the most since the last ResetPeak
+
+void Track(void* p) {
+    const int64_t now = heapBytes.fetch_add(static_cast<int64_t>(malloc_usable_size(p))) +
+                        static_cast<int64_t>(malloc_usable_size(p));
+    int64_t peak = heapPeak.load();
+    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+    }
+}
+
+void* Allocate(size_t size) {
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (p == nullptr) throw std::bad_alloc();
+    Track(p);
+    return p;
+}
+
+void Release(void* p) {
+    if (p == nullptr) return;
+    heapBytes.fetch_sub(static_cast<int64_t>(malloc_usable_size(p)));
+    std::free(p);
+}
+
+}  // namespace
+
+void* operator new(size_t size) {
+    return Allocate(size);
+}
+void* operator new[](size_t size) {
+    return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+    Release(p);
+}
+void operator delete[](void* p) noexcept {
+    Release(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    Release(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    Release(p);
+}
+
+namespace {
+
+constexpr int kHeights[] = {720, 1080, 1440, 2160, 4320};
 
 int ScreenWidth(int height) {
     return (height * 16 + 4) / 9;
 }
 
-void BM_BuildFast(benchmark::State& state) {
+double CpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Sums what one build costs besides its wall time, for the counters.
+class BuildMeter {
+  public:
+    void Start() {
+        heapPeak.store(heapBytes.load());
+        heapAtStart_ = heapBytes.load();
+        thread_ = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+        process_ = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        faults_ = MinorFaults();
+    }
+    void Stop() {
+        gameCpu_ += CpuMs(CLOCK_THREAD_CPUTIME_ID) - thread_;
+        allCpu_ += CpuMs(CLOCK_PROCESS_CPUTIME_ID) - process_;
+        faultCount_ += MinorFaults() - faults_;
+        const int64_t added = heapPeak.load() - heapAtStart_;
+        if (added > peakAdded_) peakAdded_ = added;
+    }
+    void Report(benchmark::State& state) const {
+        using benchmark::Counter;
+        state.counters["game_cpu_ms"] = Counter(gameCpu_, Counter::kAvgIterations);
+        state.counters["all_cpu_ms"] = Counter(allCpu_, Counter::kAvgIterations);
+        state.counters["faults"] =
+            Counter(static_cast<double>(faultCount_), Counter::kAvgIterations);
+        state.counters["peak_heap_mb"] = static_cast<double>(peakAdded_) / (1024.0 * 1024.0);
+    }
+
+  private:
+    int64_t heapAtStart_ = 0;
+    double thread_ = 0, process_ = 0;
+    long faults_ = 0;
+    double gameCpu_ = 0, allCpu_ = 0;
+    long faultCount_ = 0;
+    int64_t peakAdded_ = 0;
+};
+
+// [SECTION] Benchmarks
+
+void BM_Build(benchmark::State& state) {
     const int height = static_cast<int>(state.range(0));
     const OverlayLayout layout = ComputeOverlayLayout(ScreenWidth(height), height);
     replay::TextureCapture capture(false);
+    BuildMeter meter;
     for (auto _ : state) {
+        meter.Start();
         benchmark::DoNotOptimize(BuildWheelTextures(ScreenWidth(height), height, layout));
+        meter.Stop();
     }
+    meter.Report(state);
+    state.counters["workers"] = BuildWorkerCount();
     ReleaseWheelTextures();
     wheelTextures = WheelTextures{};
+}
+
+void BM_Alone(benchmark::State& state) {
+    const int height = static_cast<int>(state.range(0));
+    const WheelPictureParams params =
+        WheelPictureParamsFor(ComputeOverlayLayout(ScreenWidth(height), height));
+    replay::TextureCapture capture(false);
+    BuildMeter meter;
+    for (auto _ : state) {
+        WheelTextures textures{};
+        meter.Start();
+        benchmark::DoNotOptimize(RunTextureBuild(params, 0, textures));
+        meter.Stop();
+    }
+    meter.Report(state);
 }
 
 void ToTexture(const Canvas& canvas, int, void*) {
     benchmark::DoNotOptimize(canvas.ToTexture());
 }
 
-void BuildWithForm(benchmark::State& state, replay::BuildForm form) {
+void BuildWithForm(benchmark::State& state, replay::BuildForm form, bool warm) {
     const int height = static_cast<int>(state.range(0));
     const WheelPictureParams params =
         WheelPictureParamsFor(ComputeOverlayLayout(ScreenWidth(height), height));
     replay::TextureCapture capture(false);
+    BuildMeter meter;
+    Canvas kept;  // the warm floor's canvas, kept from build to build
     for (auto _ : state) {
-        Canvas canvas;  // one per build, freed at its end, as the overlay does
-        replay::DrawWheelPictures(canvas, params, form, &ToTexture, nullptr);
+        meter.Start();
+        if (warm) {
+            replay::DrawWheelPictures(kept, params, form, &ToTexture, nullptr);
+        } else {
+            Canvas canvas;  // one per build, freed at its end
+            replay::DrawWheelPictures(canvas, params, form, &ToTexture, nullptr);
+        }
         benchmark::ClobberMemory();
+        meter.Stop();
     }
+    meter.Report(state);
 }
 
-void BM_BuildPlain(benchmark::State& state) {
-    BuildWithForm(state, replay::BuildForm::kPlain);
+void BM_Plain(benchmark::State& state) {
+    BuildWithForm(state, replay::BuildForm::kPlain, false);
 }
 
-void BM_BuildFloor(benchmark::State& state) {
-    BuildWithForm(state, replay::BuildForm::kFloor);
+void BM_Floor(benchmark::State& state) {
+    BuildWithForm(state, replay::BuildForm::kFloor, true);
+}
+
+void BM_FreshFloor(benchmark::State& state) {
+    BuildWithForm(state, replay::BuildForm::kFloor, false);
 }
 
 void Heights(benchmark::internal::Benchmark* b) {
     for (int height : kHeights) b->Arg(height);
-    b->Unit(benchmark::kMillisecond);
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-BENCHMARK(BM_BuildFast)->Apply(Heights);
-BENCHMARK(BM_BuildPlain)->Apply(Heights);
-BENCHMARK(BM_BuildFloor)->Apply(Heights);
+BENCHMARK(BM_Build)->Apply(Heights);
+BENCHMARK(BM_Alone)->Apply(Heights);
+BENCHMARK(BM_Floor)->Apply(Heights);
+BENCHMARK(BM_FreshFloor)->Apply(Heights);
+BENCHMARK(BM_Plain)->Apply(Heights);
 
-// Keeps each run's time per iteration for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
+// [SECTION] Summary
+
+struct Figures {
+    double wallMs, gameCpuMs, allCpuMs, faults, peakHeapMb;
+};
+
+// Keeps each run's figures per build for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            // CPU time: the build is single-threaded, and the machine may be shared.
-            const double ms =
-                run.GetAdjustedCPUTime() * (run.time_unit == benchmark::kMillisecond ? 1.0 : 1e-6);
-            times[run.benchmark_name()] = ms;
+            auto counter = [&run](const char* name) {
+                const auto it = run.counters.find(name);
+                return it == run.counters.end() ? 0.0 : static_cast<double>(it->second);
+            };
+            figures[run.benchmark_name()] = {run.GetAdjustedRealTime(), counter("game_cpu_ms"),
+                                             counter("all_cpu_ms"), counter("faults"),
+                                             counter("peak_heap_mb")};
         }
     }
-    std::map<std::string, double> times;
+    std::map<std::string, Figures> figures;
 };
 
 }  // namespace
@@ -89,28 +246,32 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nCPU time per build\n");
-    std::printf("height   fast ms   plain ms   floor ms   plain/fast   fast/floor\n");
+    std::printf("\nPer build, %d worker thread(s) besides the game thread (ms, MB)\n",
+                BuildWorkerCount());
+    std::printf(
+        "height  game cpu   wall  all cpu  alone cpu  floor  fresh floor  wall/floor  "
+        "all/alone  peak heap  plain/wall\n");
     for (int height : kHeights) {
-        auto timeOf = [&reporter, height](const char* form) {
-            char name[64];
-            std::snprintf(name, sizeof name, "BM_Build%s/%d", form, height);
-            return reporter.times.find(name);
+        auto find = [&reporter, height](const char* form, Figures& out) {
+            const auto it = reporter.figures.find(std::string("BM_") + form + "/" +
+                                                  std::to_string(height) + "/real_time");
+            if (it == reporter.figures.end()) return false;
+            out = it->second;
+            return true;
         };
-        const auto fast = timeOf("Fast");
-        const auto plain = timeOf("Plain");
-        const auto floor = timeOf("Floor");
-        if (fast == reporter.times.end() || plain == reporter.times.end() ||
-            floor == reporter.times.end()) {
-            continue;
-        }
-        std::printf("%6d %9.2f %10.2f %10.2f %11.1fx %11.2fx\n", height, fast->second,
-                    plain->second, floor->second, plain->second / fast->second,
-                    fast->second / floor->second);
+        Figures build{}, alone{}, floor{}, fresh{}, plain{};
+        if (!find("Build", build) || !find("Alone", alone) || !find("Floor", floor)) continue;
+        const bool hasFresh = find("FreshFloor", fresh);
+        const bool hasPlain = find("Plain", plain);
+        std::printf("%6d %9.2f %6.2f %8.2f %10.2f %6.2f %12.2f %10.2fx %9.2fx %10.1f %10.1fx\n",
+                    height, build.gameCpuMs, build.wallMs, build.allCpuMs, alone.allCpuMs,
+                    floor.wallMs, hasFresh ? fresh.wallMs : 0.0, build.wallMs / floor.wallMs,
+                    build.allCpuMs / alone.allCpuMs, build.peakHeapMb,
+                    hasPlain ? plain.wallMs / build.wallMs : 0.0);
     }
     return 0;
 }

@@ -7,9 +7,9 @@
 #include "overlay/WheelTextures.h"
 
 #include <cmath>
-#include <new>
 
 #include "anim/Dressing.h"
+#include "overlay/TextureBuild.h"
 #include "platform/Clock.h"
 #include "platform/Game.h"
 #include "platform/Messages.h"
@@ -152,44 +152,11 @@ RwTexture*& TextureSlot(WheelTextures& t, const WheelTextureEntry& entry) {
     return t.labels[entry.index];
 }
 
-void DrawWheelPicture(Canvas& canvas, const WheelTextureEntry& entry, const WheelPictureParams& p) {
-    const int32_t k = entry.index;
-    switch (entry.role) {
-        case WheelTextureRole::kRing:
-            canvas.Reset(p.sizes.ringSize, p.sizes.ringSize);
-            BuildRingTexture(canvas, p.sizes.ringSize, p.outerRadius, p.innerRadius, p.rimWidth,
-                             p.lineWidth);
-            return;
-        case WheelTextureRole::kHoverWedge:
-            canvas.FillWedge(p.sizes.wedgeSize, p.wedge, k, kHoverColour);
-            return;
-        case WheelTextureRole::kStateWedge:
-            canvas.FillWedge(p.sizes.wedgeSize, p.wedge, k, kStateColour);
-            return;
-        case WheelTextureRole::kIcon:
-            canvas.RenderIcon(p.sizes.iconTextureSize, p.iconPixels, k, IconVariant::kNormal);
-            return;
-        case WheelTextureRole::kDimmedIcon:
-            // Exactly what RenderIcon's dimmed variant draws: scaling the icon just
-            // drawn saves drawing it twice.
-            canvas.ScaleAlpha(kIconDimmedAlpha);
-            return;
-        case WheelTextureRole::kLabel:
-            canvas.RenderLabel(p.sizes.labelWidth, p.sizes.labelHeight, WheelLabelText(k),
-                               p.labelFontSize);
-            return;
-    }
-}
-
 // [SECTION] Build and release
 
-namespace {
-
-// Rasterises all 37 textures into wheelTextures, one canvas for the pass.
-// Throws std::bad_alloc when memory runs out; what was made by then stays for
-// ReleaseWheelTextures.
-void RenderWheelTextures(const OverlayLayout& layout) {
+bool BuildWheelTextures(int width, int height, const OverlayLayout& layout) {
     WheelTextures& t = wheelTextures;
+    ReleaseWheelTextures();
     const WheelPictureParams params = WheelPictureParamsFor(layout);
     t.ringSize = params.sizes.ringSize;
     t.wedgeSize = params.sizes.wedgeSize;
@@ -197,24 +164,8 @@ void RenderWheelTextures(const OverlayLayout& layout) {
     t.iconTextureSize = params.sizes.iconTextureSize;
     t.labelWidth = params.sizes.labelWidth;
     t.labelHeight = params.sizes.labelHeight;
-    Canvas canvas;  // one buffer serves every texture of the pass
-    for (const WheelTextureEntry& entry : kWheelTextureOrder) {
-        DrawWheelPicture(canvas, entry, params);
-        TextureSlot(t, entry) = canvas.ToTexture();
-    }
-}  // the canvas and its buffer go here
-
-}  // namespace
-
-bool BuildWheelTextures(int width, int height, const OverlayLayout& layout) {
-    WheelTextures& t = wheelTextures;
-    ReleaseWheelTextures();
-    bool complete = true;
-    try {
-        RenderWheelTextures(layout);
-    } catch (const std::bad_alloc&) {
-        complete = false;  // no allocation failure leaves the HUD handler
-    }
+    // Memory that runs out on any thread fails the build; nothing leaves the HUD handler.
+    bool complete = RunTextureBuild(params, BuildWorkerCount(), t);
     t.builtWidth = static_cast<float>(width);
     t.builtHeight = static_cast<float>(height);
     ForEachTexture([&complete](RwTexture*& texture) { complete = complete && texture != nullptr; });

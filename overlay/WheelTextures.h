@@ -139,12 +139,6 @@ int32_t TextureWidthOf(WheelTextureRole role, const WheelTextureSizes& sizes);
 int32_t TextureHeightOf(WheelTextureRole role, const WheelTextureSizes& sizes);
 // Where the texture of `entry` is kept.
 RwTexture*& TextureSlot(WheelTextures& textures, const WheelTextureEntry& entry);
-// Draws the picture of `entry` into the canvas with the library's rasterisers,
-// resetting it to the texture's size; a dimmed icon expects the canvas to hold
-// the entry's icon, just drawn. Throws std::bad_alloc when memory runs out.
-void DrawWheelPicture(Canvas& canvas, const WheelTextureEntry& entry,
-                      const WheelPictureParams& params);
-
 // [SECTION] Rebuild test, build and release
 
 // True when the textures must be (re)built for a screen of w x h pixels: nothing
