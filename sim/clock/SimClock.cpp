@@ -1,4 +1,5 @@
-// Stand-in for the platform's monotonic clock.
+// Stand-in for the platform's monotonic clock and processor count.
+#include <dlfcn.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -10,7 +11,16 @@
 namespace {
 // Starts well away from zero: the library treats a time of 0 ms as "never".
 std::atomic<int64_t> simulatedNs{1000LL * 1000000000LL};
+std::atomic<int> processorCount{0};  // 0: the machine's own
 }  // namespace
+
+extern "C" int get_nprocs() {
+    const int count = processorCount.load();
+    if (count > 0) return count;
+    using Real = int (*)();
+    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "get_nprocs"));
+    return real != nullptr ? real() : 1;
+}
 
 extern "C" int clock_gettime(clockid_t clock, struct timespec* out) {
     if (clock == CLOCK_MONOTONIC) {
@@ -32,6 +42,9 @@ void SetClockNs(int64_t ns) {
 }
 void AdvanceClockMs(int64_t ms) {
     simulatedNs.fetch_add(ms * 1000000LL);
+}
+void SetProcessorCount(int count) {
+    processorCount.store(count);
 }
 
 }  // namespace sim

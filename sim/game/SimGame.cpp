@@ -345,6 +345,8 @@ void ResetWorld() {
 
 void ResetWorldKeepingHooks() {
     World& world = TheWorld();
+    world.gameThread = std::this_thread::get_id();
+    world.renderWareCallsOffGameThread.store(0);
     std::memset(world.ped, 0, sizeof world.ped);
     std::memset(world.playerData, 0, sizeof world.playerData);
     std::memset(world.pad, 0, sizeof world.pad);
@@ -590,6 +592,7 @@ void ClearRecords() {
     world.clothesCalls.clear();
     world.draws.clear();
     world.callOrder.clear();
+    world.renderWareCalls.clear();
 }
 int64_t TicksDone() {
     return TheWorld().ticks.load();

@@ -82,6 +82,22 @@ void ResetRenderWare(World& world) {
     currentSprite = nullptr;
 }
 
+void NoteRenderWareCall(RenderWareCall::Kind kind, int width, int height) {
+    World& world = TheWorld();
+    if (std::this_thread::get_id() != world.gameThread)
+        world.renderWareCallsOffGameThread.fetch_add(1);
+    std::lock_guard<std::mutex> guard(world.recordMutex);
+    if (world.recording.load()) world.renderWareCalls.push_back({kind, width, height});
+}
+
+std::vector<RenderWareCall> RenderWareCalls() {
+    std::lock_guard<std::mutex> guard(TheWorld().recordMutex);
+    return TheWorld().renderWareCalls;
+}
+int RenderWareCallsOffGameThread() {
+    return TheWorld().renderWareCallsOffGameThread.load();
+}
+
 bool Failing(const World& world, TextureFailure stage) {
     return world.textureFailure == stage && world.currentAttemptFails;
 }
@@ -151,6 +167,7 @@ SIM_EXPORT void SimSpriteDraw(CSprite2d*, float, float, float, float,
                               const CRGBA&) __asm__("_ZN9CSprite2d4DrawEffffRK5CRGBA");
 
 RwImage* SimRwImageCreate(int width, int height, int depth) {
+    sim::NoteRenderWareCall(sim::RenderWareCall::ImageCreate, width, height);
     sim::World& world = TheWorld();
     world.currentAttemptFails =
         ((world.textureFailureMask >> (world.textureAttempts % 64)) & 1u) != 0;
@@ -167,6 +184,7 @@ RwImage* SimRwImageCreate(int width, int height, int depth) {
 }
 
 RwImage* SimRwImageAllocatePixels(RwImage* image) {
+    sim::NoteRenderWareCall(sim::RenderWareCall::ImageAllocatePixels);
     sim::World& world = TheWorld();
     if (sim::Failing(world, sim::TextureFailure::Pixels)) return image;
     const int width = sim::Get<int32_t>(image, sim::kImageWidth);
@@ -180,6 +198,7 @@ RwImage* SimRwImageAllocatePixels(RwImage* image) {
 }
 
 int SimRwImageDestroy(RwImage* image) {
+    sim::NoteRenderWareCall(sim::RenderWareCall::ImageDestroy);
     sim::World& world = TheWorld();
     if (world.liveImages.erase(image) == 0) {
         ++world.textureErrors;
@@ -191,6 +210,7 @@ int SimRwImageDestroy(RwImage* image) {
 }
 
 RwRaster* SimRwRasterCreate(int width, int height, int depth, int flags) {
+    sim::NoteRenderWareCall(sim::RenderWareCall::RasterCreate, width, height);
     sim::World& world = TheWorld();
     if (sim::Failing(world, sim::TextureFailure::Raster) || width <= 0 || height <= 0 ||
         depth != 32 || flags != 0x504) {
@@ -206,6 +226,7 @@ RwRaster* SimRwRasterCreate(int width, int height, int depth, int flags) {
 }
 
 RwRaster* SimRwRasterSetFromImage(RwRaster* rasterHandle, RwImage* image) {
+    sim::NoteRenderWareCall(sim::RenderWareCall::RasterSetFromImage);
     auto it = sim::Rasters().find(rasterHandle);
     if (it == sim::Rasters().end() || TheWorld().liveImages.count(image) == 0) return nullptr;
     sim::SimRaster& raster = *it->second;
@@ -219,6 +240,7 @@ RwRaster* SimRwRasterSetFromImage(RwRaster* rasterHandle, RwImage* image) {
 }
 
 int SimRwRasterDestroy(RwRaster* raster) {
+    sim::NoteRenderWareCall(sim::RenderWareCall::RasterDestroy);
     sim::World& world = TheWorld();
     // Only a raster no texture owns may be destroyed directly.
     if (world.liveRasters.erase(raster) == 0) {
@@ -232,6 +254,7 @@ int SimRwRasterDestroy(RwRaster* raster) {
 }
 
 RwTexture* SimRwTextureCreate(RwRaster* raster) {
+    sim::NoteRenderWareCall(sim::RenderWareCall::TextureCreate);
     sim::World& world = TheWorld();
     if (sim::Failing(world, sim::TextureFailure::Texture) || raster == nullptr) return nullptr;
     auto* texture = static_cast<uint8_t*>(std::calloc(1, sim::kTextureSize));
@@ -245,6 +268,7 @@ RwTexture* SimRwTextureCreate(RwRaster* raster) {
 
 int SimRwTextureDestroy(RwTexture* texture) {
     sim::NoteCall(sim::Call::TextureDestroy);
+    sim::NoteRenderWareCall(sim::RenderWareCall::TextureDestroy);
     sim::World& world = TheWorld();
     if (world.liveTextures.erase(texture) == 0) {
         ++world.textureErrors;
@@ -266,6 +290,8 @@ void SimSpriteDraw(CSprite2d* sprite, float left, float top, float width, float 
     sim::NoteCall(sim::Call::SpriteDraw);
     const CRGBA* colour = &colourRecord;
     sim::World& world = TheWorld();
+    if (std::this_thread::get_id() != world.gameThread)
+        world.renderWareCallsOffGameThread.fetch_add(1);
     sim::currentSprite = sprite;
     const RwTexture* texture = sprite->texture;
     const sim::SimRaster* raster = sim::RasterOfTexture(texture);

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sim/Game.h"
@@ -82,6 +83,9 @@ struct World {
     std::vector<ClothesCall> clothesCalls;
     std::vector<DrawRecord> draws;
     std::vector<Call> callOrder;
+    std::vector<RenderWareCall> renderWareCalls;
+    std::thread::id gameThread;  // the thread that last reset the world
+    std::atomic<int> renderWareCallsOffGameThread{0};
     std::atomic<int64_t> ticks{0};
     std::atomic<int64_t> hudFrames{0};
     std::atomic<int64_t> skeletonUpdates{0};
@@ -112,6 +116,9 @@ void RenderWorldScene(World& world);
 
 // SimRenderWare.cpp
 void ResetRenderWare(World& world);
+// Notes a call of the game's RenderWare functions: in the record while recording,
+// and counted when it comes from a thread other than the game's.
+void NoteRenderWareCall(RenderWareCall::Kind kind, int width = 0, int height = 0);
 // The creation under way fails at `stage` (the failure knob and its mask).
 bool Failing(const World& world, TextureFailure stage);
 

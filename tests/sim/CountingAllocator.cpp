@@ -12,6 +12,8 @@ std::atomic<int64_t> allocations{0};
 std::atomic<int64_t> libraryAllocations{0};
 std::atomic<const void*> libraryBase{nullptr};
 std::atomic<int64_t> failLibraryAllocationsFrom{-1};
+std::atomic<int64_t> failLibraryAllocationsBefore{-1};
+std::atomic<int64_t> failLibraryAllocationsOfSize{-1};
 
 namespace {
 
@@ -23,7 +25,13 @@ void* CountedAllocation(std::size_t size, const void* caller) {
         if (base != nullptr && dladdr(caller, &info) != 0 && info.dli_fbase == base) {
             const int64_t index = libraryAllocations.fetch_add(1);
             const int64_t failFrom = failLibraryAllocationsFrom.load();
-            if (failFrom >= 0 && index >= failFrom) throw std::bad_alloc();
+            const int64_t failBefore = failLibraryAllocationsBefore.load();
+            if (failFrom >= 0 && index >= failFrom && (failBefore < 0 || index < failBefore)) {
+                throw std::bad_alloc();
+            }
+            if (static_cast<int64_t>(size) == failLibraryAllocationsOfSize.load()) {
+                throw std::bad_alloc();
+            }
         }
     }
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;

@@ -17,5 +17,9 @@ extern std::atomic<int64_t> libraryAllocations;  // called from the library's ow
 extern std::atomic<const void*> libraryBase;
 // The library's allocations from this index on fail (counted while `counting`); -1: none fail.
 extern std::atomic<int64_t> failLibraryAllocationsFrom;
+// With failLibraryAllocationsFrom: only those before this index fail; -1: no end.
+extern std::atomic<int64_t> failLibraryAllocationsBefore;
+// The library's allocations of exactly this many bytes fail (while `counting`); -1: none.
+extern std::atomic<int64_t> failLibraryAllocationsOfSize;
 
 }  // namespace counting_allocator

@@ -1,7 +1,7 @@
 // The fast rasterisers against the plain reference forms, byte for byte: the
-// whole texture build at every small screen height and at a spread of larger
-// ones, and fills, strokes, rings and wedges on random input with a fixed seed,
-// degenerate input included.
+// whole texture build (with 1, 2 and 4 workers) at every small screen height and
+// at a spread of larger ones, and fills, strokes, rings and wedges on random input with a fixed
+// seed, degenerate input included.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "clothing/Clothing.h"
 #include "overlay/OverlayLayout.h"
+#include "overlay/TextureBuild.h"
 #include "overlay/WheelTextures.h"
 #include "raster/Canvas.h"
 #include "raster/WheelRaster.h"
@@ -56,32 +57,30 @@ void KeepPicture(const Canvas& canvas, int, void* context) {
         {canvas.width, canvas.height, canvas.pixels});
 }
 
-// The overlay's own build (fast forms, through the game's texture calls) against
-// the build replayed with the plain forms.
+// The overlay's own build (fast forms, pipelined with 1, 2 and 4 workers,
+// through the game's texture calls) against the build replayed with the plain forms.
 void ExpectBuildMatchesPlain(int height) {
     SCOPED_TRACE(testing::Message() << "screen height " << height);
-    const OverlayLayout layout = ComputeOverlayLayout(2 * height, height);
-    std::vector<replay::TextureCapture::Texture> fast;
-    {
-        replay::TextureCapture capture(true);
-        ASSERT_TRUE(BuildWheelTextures(2 * height, height, layout));
-        ReleaseWheelTextures();
-        fast = capture.Kept();
-    }
-    wheelTextures = WheelTextures{};
-
+    const WheelPictureParams params =
+        WheelPictureParamsFor(ComputeOverlayLayout(2 * height, height));
     PlainPictures plain;
     Canvas canvas;
-    replay::DrawWheelPictures(canvas, WheelPictureParamsFor(layout), replay::BuildForm::kPlain,
-                              &KeepPicture, &plain);
-    ASSERT_EQ(fast.size(), static_cast<size_t>(kWheelTextureCount));
-    ASSERT_EQ(plain.textures.size(), fast.size());
-    for (size_t i = 0; i < fast.size(); ++i) {
-        ASSERT_EQ(fast[i].width, plain.textures[i].width) << "texture " << i;
-        ASSERT_EQ(fast[i].height, plain.textures[i].height) << "texture " << i;
-        const std::string difference =
-            FirstDifference(fast[i].width, fast[i].rgba, plain.textures[i].rgba);
-        EXPECT_EQ(difference, "") << "texture " << i;
+    replay::DrawWheelPictures(canvas, params, replay::BuildForm::kPlain, &KeepPicture, &plain);
+    ASSERT_EQ(plain.textures.size(), static_cast<size_t>(kWheelTextureCount));
+    for (int workers : {1, 2, 4}) {
+        SCOPED_TRACE(testing::Message() << workers << " workers");
+        replay::TextureCapture capture(true);
+        WheelTextures textures{};
+        ASSERT_TRUE(RunTextureBuild(params, workers, textures));
+        const std::vector<replay::TextureCapture::Texture>& fast = capture.Kept();
+        ASSERT_EQ(fast.size(), plain.textures.size());
+        for (size_t i = 0; i < fast.size(); ++i) {
+            ASSERT_EQ(fast[i].width, plain.textures[i].width) << "texture " << i;
+            ASSERT_EQ(fast[i].height, plain.textures[i].height) << "texture " << i;
+            const std::string difference =
+                FirstDifference(fast[i].width, fast[i].rgba, plain.textures[i].rgba);
+            EXPECT_EQ(difference, "") << "texture " << i;
+        }
     }
 }
 

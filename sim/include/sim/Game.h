@@ -131,6 +131,26 @@ std::vector<Call> CallOrder();
 // nothing. ResetWorld removes every step.
 void SetStepInsideGameCode(Call code, void (*step)());
 
+// The game's RenderWare calls, in order, while recording (the sprite draw aside).
+struct RenderWareCall {
+    enum Kind : uint8_t {
+        ImageCreate,
+        ImageAllocatePixels,
+        ImageDestroy,
+        RasterCreate,
+        RasterSetFromImage,
+        RasterDestroy,
+        TextureCreate,
+        TextureDestroy,
+    } kind;
+    int width, height;  // of the image or raster being made; 0 for the other calls
+    bool operator==(const RenderWareCall&) const = default;
+};
+std::vector<RenderWareCall> RenderWareCalls();
+// Calls of the game's RenderWare functions (the sprite draw included) made on a
+// thread other than the game's, the one that last reset the world.
+int RenderWareCallsOffGameThread();
+
 std::vector<TouchRecord> TouchesSeen();
 std::vector<ClothesCall> ClothesCalls();
 std::vector<DrawRecord> Draws();
