@@ -3,6 +3,7 @@
 // screen height:
 //   Build        the overlay's own BuildWheelTextures (BuildWorkerCount() workers)
 //   Alone        the same pipeline on the game thread alone (no worker)
+//   Ring         the largest job (the ring) alone
 //   Plain        the 37 pictures drawn with the plain reference rasterisers
 //   Floor        the same canvas clears and copies with nothing drawn, one canvas
 //                kept from build to build (warm memory)
@@ -168,6 +169,22 @@ void BM_Alone(benchmark::State& state) {
     meter.Report(state);
 }
 
+// The largest job alone: the ring, into a canvas kept from run to run.
+void BM_Ring(benchmark::State& state) {
+    const int height = static_cast<int>(state.range(0));
+    const WheelPictureParams params =
+        WheelPictureParamsFor(ComputeOverlayLayout(ScreenWidth(height), height));
+    Canvas canvases[kMaxCanvasesPerJob];
+    BuildMeter meter;
+    for (auto _ : state) {
+        meter.Start();
+        DrawBuildJob(kBuildJobs.jobs[0], canvases, params);
+        benchmark::ClobberMemory();
+        meter.Stop();
+    }
+    meter.Report(state);
+}
+
 void ToTexture(const Canvas& canvas, int, void*) {
     benchmark::DoNotOptimize(canvas.ToTexture());
 }
@@ -212,6 +229,7 @@ void Heights(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Build)->Apply(Heights);
 BENCHMARK(BM_Alone)->Apply(Heights);
+BENCHMARK(BM_Ring)->Apply(Heights);
 BENCHMARK(BM_Floor)->Apply(Heights);
 BENCHMARK(BM_FreshFloor)->Apply(Heights);
 BENCHMARK(BM_Plain)->Apply(Heights);
@@ -254,7 +272,7 @@ int main(int argc, char** argv) {
                 BuildWorkerCount());
     std::printf(
         "height  game cpu   wall  all cpu  alone cpu  floor  fresh floor  wall/floor  "
-        "all/alone  peak heap  plain/wall\n");
+        "all/alone  peak heap  plain/wall  ring/alone\n");
     for (int height : kHeights) {
         auto find = [&reporter, height](const char* form, Figures& out) {
             const auto it = reporter.figures.find(std::string("BM_") + form + "/" +
@@ -263,15 +281,18 @@ int main(int argc, char** argv) {
             out = it->second;
             return true;
         };
-        Figures build{}, alone{}, floor{}, fresh{}, plain{};
+        Figures build{}, alone{}, floor{}, fresh{}, plain{}, ring{};
         if (!find("Build", build) || !find("Alone", alone) || !find("Floor", floor)) continue;
         const bool hasFresh = find("FreshFloor", fresh);
         const bool hasPlain = find("Plain", plain);
-        std::printf("%6d %9.2f %6.2f %8.2f %10.2f %6.2f %12.2f %10.2fx %9.2fx %10.1f %10.1fx\n",
-                    height, build.gameCpuMs, build.wallMs, build.allCpuMs, alone.allCpuMs,
-                    floor.wallMs, hasFresh ? fresh.wallMs : 0.0, build.wallMs / floor.wallMs,
-                    build.allCpuMs / alone.allCpuMs, build.peakHeapMb,
-                    hasPlain ? plain.wallMs / build.wallMs : 0.0);
+        const bool hasRing = find("Ring", ring);
+        std::printf(
+            "%6d %9.2f %6.2f %8.2f %10.2f %6.2f %12.2f %10.2fx %9.2fx %10.1f %10.1fx %10.2f\n",
+            height, build.gameCpuMs, build.wallMs, build.allCpuMs, alone.allCpuMs, floor.wallMs,
+            hasFresh ? fresh.wallMs : 0.0, build.wallMs / floor.wallMs,
+            build.allCpuMs / alone.allCpuMs, build.peakHeapMb,
+            hasPlain ? plain.wallMs / build.wallMs : 0.0,
+            hasRing ? ring.allCpuMs / alone.allCpuMs : 0.0);
     }
     return 0;
 }

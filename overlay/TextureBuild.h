@@ -25,9 +25,10 @@
 // [SECTION] Workers
 
 // Worker threads of one build at most, besides the game thread. The 37 pictures
-// come in 23 jobs, the ring's the largest (a fifth of the work at 1440 lines and
-// up): more threads than this find too little left to share.
-inline constexpr int kMaxBuildWorkers = 3;
+// come in 23 jobs, and the largest, the ring, is about a fifth of the work (the
+// build benchmark's ring/alone column): with five threads drawing, the build
+// already waits for the ring, and more would only hold more canvases at once.
+inline constexpr int kMaxBuildWorkers = 4;
 
 // The hardware's threads minus the game thread's, at most kMaxBuildWorkers.
 int BuildWorkerCount();

@@ -347,6 +347,7 @@ void ResetWorldKeepingHooks() {
     World& world = TheWorld();
     world.gameThread = std::this_thread::get_id();
     world.renderWareCallsOffGameThread.store(0);
+    world.renderWareWallMs = 0;
     std::memset(world.ped, 0, sizeof world.ped);
     std::memset(world.playerData, 0, sizeof world.playerData);
     std::memset(world.pad, 0, sizeof world.pad);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 
 #include "sim/game/SimWorld.h"
@@ -98,6 +99,26 @@ int RenderWareCallsOffGameThread() {
     return TheWorld().renderWareCallsOffGameThread.load();
 }
 
+namespace {
+
+// The real clock: CLOCK_MONOTONIC is the simulated one.
+double RealMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_RAW, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+}  // namespace
+
+RenderWareTimer::RenderWareTimer() : startMs_(RealMs()) {}
+RenderWareTimer::~RenderWareTimer() {
+    TheWorld().renderWareWallMs += RealMs() - startMs_;
+}
+
+double RenderWareWallMs() {
+    return TheWorld().renderWareWallMs;
+}
+
 bool Failing(const World& world, TextureFailure stage) {
     return world.textureFailure == stage && world.currentAttemptFails;
 }
@@ -167,6 +188,7 @@ SIM_EXPORT void SimSpriteDraw(CSprite2d*, float, float, float, float,
                               const CRGBA&) __asm__("_ZN9CSprite2d4DrawEffffRK5CRGBA");
 
 RwImage* SimRwImageCreate(int width, int height, int depth) {
+    const sim::RenderWareTimer timer;
     sim::NoteRenderWareCall(sim::RenderWareCall::ImageCreate, width, height);
     sim::World& world = TheWorld();
     world.currentAttemptFails =
@@ -184,6 +206,7 @@ RwImage* SimRwImageCreate(int width, int height, int depth) {
 }
 
 RwImage* SimRwImageAllocatePixels(RwImage* image) {
+    const sim::RenderWareTimer timer;
     sim::NoteRenderWareCall(sim::RenderWareCall::ImageAllocatePixels);
     sim::World& world = TheWorld();
     if (sim::Failing(world, sim::TextureFailure::Pixels)) return image;
@@ -198,6 +221,7 @@ RwImage* SimRwImageAllocatePixels(RwImage* image) {
 }
 
 int SimRwImageDestroy(RwImage* image) {
+    const sim::RenderWareTimer timer;
     sim::NoteRenderWareCall(sim::RenderWareCall::ImageDestroy);
     sim::World& world = TheWorld();
     if (world.liveImages.erase(image) == 0) {
@@ -210,6 +234,7 @@ int SimRwImageDestroy(RwImage* image) {
 }
 
 RwRaster* SimRwRasterCreate(int width, int height, int depth, int flags) {
+    const sim::RenderWareTimer timer;
     sim::NoteRenderWareCall(sim::RenderWareCall::RasterCreate, width, height);
     sim::World& world = TheWorld();
     if (sim::Failing(world, sim::TextureFailure::Raster) || width <= 0 || height <= 0 ||
@@ -226,6 +251,7 @@ RwRaster* SimRwRasterCreate(int width, int height, int depth, int flags) {
 }
 
 RwRaster* SimRwRasterSetFromImage(RwRaster* rasterHandle, RwImage* image) {
+    const sim::RenderWareTimer timer;
     sim::NoteRenderWareCall(sim::RenderWareCall::RasterSetFromImage);
     auto it = sim::Rasters().find(rasterHandle);
     if (it == sim::Rasters().end() || TheWorld().liveImages.count(image) == 0) return nullptr;
@@ -240,6 +266,7 @@ RwRaster* SimRwRasterSetFromImage(RwRaster* rasterHandle, RwImage* image) {
 }
 
 int SimRwRasterDestroy(RwRaster* raster) {
+    const sim::RenderWareTimer timer;
     sim::NoteRenderWareCall(sim::RenderWareCall::RasterDestroy);
     sim::World& world = TheWorld();
     // Only a raster no texture owns may be destroyed directly.
@@ -254,6 +281,7 @@ int SimRwRasterDestroy(RwRaster* raster) {
 }
 
 RwTexture* SimRwTextureCreate(RwRaster* raster) {
+    const sim::RenderWareTimer timer;
     sim::NoteRenderWareCall(sim::RenderWareCall::TextureCreate);
     sim::World& world = TheWorld();
     if (sim::Failing(world, sim::TextureFailure::Texture) || raster == nullptr) return nullptr;
@@ -267,6 +295,7 @@ RwTexture* SimRwTextureCreate(RwRaster* raster) {
 }
 
 int SimRwTextureDestroy(RwTexture* texture) {
+    const sim::RenderWareTimer timer;
     sim::NoteCall(sim::Call::TextureDestroy);
     sim::NoteRenderWareCall(sim::RenderWareCall::TextureDestroy);
     sim::World& world = TheWorld();

@@ -86,6 +86,7 @@ struct World {
     std::vector<RenderWareCall> renderWareCalls;
     std::thread::id gameThread;  // the thread that last reset the world
     std::atomic<int> renderWareCallsOffGameThread{0};
+    double renderWareWallMs = 0;  // game thread only
     std::atomic<int64_t> ticks{0};
     std::atomic<int64_t> hudFrames{0};
     std::atomic<int64_t> skeletonUpdates{0};
@@ -119,6 +120,17 @@ void ResetRenderWare(World& world);
 // Notes a call of the game's RenderWare functions: in the record while recording,
 // and counted when it comes from a thread other than the game's.
 void NoteRenderWareCall(RenderWareCall::Kind kind, int width = 0, int height = 0);
+// Adds the real time from its construction to its end to renderWareWallMs.
+class RenderWareTimer {
+  public:
+    RenderWareTimer();
+    ~RenderWareTimer();
+    RenderWareTimer(const RenderWareTimer&) = delete;
+    RenderWareTimer& operator=(const RenderWareTimer&) = delete;
+
+  private:
+    double startMs_;
+};
 // The creation under way fails at `stage` (the failure knob and its mask).
 bool Failing(const World& world, TextureFailure stage);
 

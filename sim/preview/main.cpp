@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "overlay/WheelTextures.h"
@@ -132,31 +133,44 @@ double WallMs() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// sim::Frame, with the HUD call timed: its milliseconds when it built the wheel's
-// textures (the HUD frame that first shows the wheel does), else a negative value.
-double FrameTimingBuild() {
+// How long the HUD frame that built the wheel's textures took (real time, ms):
+// the library's share, and the simulator's own texture creation (it allocates and
+// copies every image and raster, as a game's renderer would upload them).
+struct BuildTime {
+    double libraryMs = -1.0;  // negative: no frame built
+    double simulatorMs = 0.0;
+};
+
+// sim::Frame, with the HUD call timed; libraryMs >= 0 when it built the textures.
+BuildTime FrameTimingBuild() {
     sim::AdvanceMs(16);
     sim::GameProcess();
     sim::UpdateSkeletons();
     sim::RenderScene();
     const int created = sim::TexturesCreated();
+    const double renderWareBefore = sim::RenderWareWallMs();
     const double start = WallMs();
     sim::DrawHud();
     const double ms = WallMs() - start;
-    return sim::TexturesCreated() - created >= kWheelTextureCount ? ms : -1.0;
+    BuildTime time;
+    if (sim::TexturesCreated() - created >= kWheelTextureCount) {
+        time.simulatorMs = sim::RenderWareWallMs() - renderWareBefore;
+        time.libraryMs = ms - time.simulatorMs;
+    }
+    return time;
 }
 
 // Double tap, then frames until the ring is drawn at full opacity and size;
-// buildMs is how long the HUD frame that built the textures took.
-bool OpenWheel(double& buildMs) {
+// buildTime is how long the HUD frame that built the textures took.
+bool OpenWheel(BuildTime& buildTime) {
     // No pictures until the wheel is open: the simulator's own drawing would be timed too.
     sim::SetPictures(false);
     sim::Frames(3);
     sim::DoubleTapCentre();
-    buildMs = -1.0;
+    buildTime = BuildTime{};
     for (int frame = 0; frame < 60; ++frame) {
-        const double ms = FrameTimingBuild();
-        if (ms >= 0.0) buildMs = ms;
+        const BuildTime time = FrameTimingBuild();
+        if (time.libraryMs >= 0.0) buildTime = time;
         const std::vector<sim::DrawRecord> draws = sim::DrawsOfLastFrame();
         if (!draws.empty() && draws[0].a == 255 && draws[0].width == draws[0].textureWidth) {
             sim::SetPictures(true);
@@ -271,8 +285,8 @@ bool FailWithLog() {
 // --textures also every texture of the build.
 bool PictureSession(const Options& options) {
     const std::unique_ptr<sim::LoadedMod> mod = StartGame(options);
-    double buildMs = -1.0;
-    if (!OpenWheel(buildMs) || !ToggleThroughWheel(options.taken)) return FailWithLog();
+    BuildTime buildTime;
+    if (!OpenWheel(buildTime) || !ToggleThroughWheel(options.taken)) return FailWithLog();
     if (options.hover >= 0) {
         sim::Touch(sim::kPress, 0, sim::SectorPoint(options.hover).x,
                    sim::SectorPoint(options.hover).y);
@@ -294,10 +308,14 @@ bool PictureSession(const Options& options) {
                 sim::TextureWidth(FirstOfRole(textures, WheelTextureRole::kIcon)),
                 sim::TextureWidth(label), sim::TextureHeight(label));
     // What the first frame showing the wheel costs on this machine: all 37
-    // textures rasterised (the game's texture calls are the simulator's here).
-    if (buildMs >= 0.0) {
-        std::printf("texture build: %.1f ms on this machine for the %d textures at %d x %d\n",
-                    buildMs, kWheelTextureCount, sim::ScreenWidth(), sim::ScreenHeight());
+    // textures rasterised by the library (on its worker threads too), apart from
+    // the simulator's own texture creation.
+    if (buildTime.libraryMs >= 0.0) {
+        std::printf(
+            "texture build: %.1f ms in the library, %u processor(s), for the %d textures "
+            "at %d x %d (and %.1f ms creating them in the simulator)\n",
+            buildTime.libraryMs, std::thread::hardware_concurrency(), kWheelTextureCount,
+            sim::ScreenWidth(), sim::ScreenHeight(), buildTime.simulatorMs);
     }
     if (!options.textures) return true;
     if (!WriteTextures(options.outDir, textures)) return false;
