@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "sim/Garments.h"
 #include "sim/game/SimWorld.h"
 
 namespace sim {
@@ -247,7 +248,7 @@ namespace {
 
 // [SECTION] Views of the player's skeleton. Each view is a projection along one
 // body axis: from behind (as the game's camera sees the player), from the front
-// and from the body's right side.
+// and from the body's right side. What the player wears is drawn under the bones.
 enum class ViewFrom { Behind, Front, Side };
 
 struct SkeletonView {
@@ -307,8 +308,29 @@ void ProjectPoint(const SkeletonView& view, const Placement& placement, const fl
     sy = view.originY - (p[2] - placement.z) * view.unit;
 }
 
+struct WornCapsule {
+    Capsule capsule;
+    const uint8_t* colour;
+};
+
+// The capsules of every garment the player wears, in drawing order.
+std::vector<WornCapsule> WornCapsules(const std::vector<BonePose>& bones) {
+    std::vector<WornCapsule> worn;
+    std::vector<Capsule> capsules;
+    for (int garment = 0; garment < kGarmentCount; ++garment) {
+        if (!GarmentWorn(garment)) continue;
+        capsules.clear();
+        PlaceGarment(garment, RestPose(), bones, 1.0f, capsules);
+        for (const Capsule& capsule : capsules) {
+            worn.push_back({capsule, kGarmentLooks[garment].rgb});
+        }
+    }
+    return worn;
+}
+
 void DrawSkeletonView(std::vector<uint8_t>& fb, int width, int height, const SkeletonView& view,
-                      const Placement& placement, const std::vector<BonePose>& bones) {
+                      const Placement& placement, const std::vector<BonePose>& bones,
+                      const std::vector<WornCapsule>& worn) {
     struct Segment {
         float x0, y0, x1, y1, depth;
         const uint8_t* colour;
@@ -332,6 +354,13 @@ void DrawSkeletonView(std::vector<uint8_t>& fb, int width, int height, const Ske
     const int clipLeft = std::max(0, view.clipLeft), clipTop = std::max(0, view.clipTop);
     const int clipRight = std::min(width, view.clipRight);
     const int clipBottom = std::min(height, view.clipBottom);
+    for (const WornCapsule& w : worn) {
+        float x0, y0, x1, y1, depth;
+        ProjectPoint(view, placement, w.capsule.a, x0, y0, depth);
+        ProjectPoint(view, placement, w.capsule.b, x1, y1, depth);
+        DrawSegment(fb, width, clipRight, clipBottom, clipLeft, clipTop, x0, y0, x1, y1,
+                    w.capsule.radius * view.unit, w.colour);
+    }
     for (const Segment& s : segments) {
         DrawSegment(fb, width, clipRight, clipBottom, clipLeft, clipTop, s.x0, s.y0, s.x1, s.y1,
                     view.lineRadius, s.colour);
@@ -381,6 +410,7 @@ void RenderWorldScene(World& world) {
     const SimSkeleton& player = world.playerSkeletons[world.activePlayerSkeleton];
     const std::vector<BonePose> bones =
         ReadSkeleton(reinterpret_cast<const RpHAnimHierarchy*>(player.hierarchy));
+    const std::vector<WornCapsule> worn = WornCapsules(bones);
 
     // The player seen from behind the shoulder: the camera looks along the
     // player's forward axis; screen x follows the body's right, y the world's up.
@@ -388,16 +418,19 @@ void RenderWorldScene(World& world) {
     DrawSkeletonView(
         fb, width, height,
         {ViewFrom::Behind, 0.5f * width, 0.6f * h, 0.34f * h, 0.011f * h, 0, 0, width, height},
-        player.placement, bones);
+        player.placement, bones, worn);
+    if (!world.cornerViews) return;
 
-    // Small front and side views in the top right corner, so a reach forward
-    // (hidden from behind) shows.
+    // Small front and side views in the top left corner, so a reach forward
+    // (hidden from behind) shows. The wheel sits right of centre (its left edge at
+    // 0.65 W - 0.232 H, 0.635 H on a 4:3 screen), so it never reaches them on any
+    // screen from 4:3 to 21:9; the game would show the wheel above them anyway.
     const int panelW = static_cast<int>(0.2f * h), panelH = static_cast<int>(0.3f * h);
     const int margin = static_cast<int>(0.015f * h);
     const uint8_t panelColour[3] = {28, 30, 38};
     const uint8_t groundColour[3] = {110, 116, 126};
     for (int k = 0; k < 2; ++k) {
-        const int left = width - margin - (2 - k) * panelW - (1 - k) * margin;
+        const int left = margin + k * (panelW + margin);
         const int top = margin;
         FillPanel(fb, width, left, top, left + panelW, top + panelH, panelColour, 0.82f);
         const float unit = panelH / 2.3f;
@@ -414,7 +447,7 @@ void RenderWorldScene(World& world) {
                                 top,
                                 left + panelW,
                                 top + panelH};
-        DrawSkeletonView(fb, width, height, view, player.placement, bones);
+        DrawSkeletonView(fb, width, height, view, player.placement, bones, worn);
     }
 }
 

@@ -165,6 +165,9 @@ const std::vector<uint8_t>& Framebuffer();  // RGBA, ScreenWidth x ScreenHeight
 // ResetWorld). Draws are recorded either way; tests that never look at the
 // pictures turn this off to save the per-pixel work.
 void SetPictures(bool on);
+// Whether the scene has its small front and side views of the player in the top
+// left corner (on after ResetWorld).
+void SetCornerViews(bool on);
 
 // [SECTION] Skeletons
 struct BonePose {

@@ -35,7 +35,9 @@ struct ScenarioOptions {
     bool echo = true;         // print commands, the log and the game's clothing calls
 };
 
-// Plays the scenario; false (with a message on stderr) on the first bad line.
-bool RunScenario(std::istream& in, const ScenarioOptions& options);
+// Plays the scenario; false on the first bad line, with the message ("scenario
+// line N: LINE: what is wrong") on stderr and in *error when given. A recording
+// still running at the end is an error too, and writes nothing.
+bool RunScenario(std::istream& in, const ScenarioOptions& options, std::string* error = nullptr);
 
 }  // namespace sim
