@@ -7,13 +7,13 @@
 namespace sim {
 
 const GarmentLook kGarmentLooks[kGarmentCount] = {
-    {"PANTS", 2, {120, 132, 58}},   // olive
-    {"SHOES", 3, {240, 240, 236}},  // white trainers
-    {"SHIRT", 0, {34, 140, 150}},   // teal
-    {"CHAIN", 13, {250, 200, 50}},  // gold
-    {"WATCH", 14, {160, 96, 230}},  // violet
-    {"MASK", 15, {64, 190, 110}},   // green
-    {"HAT", 16, {204, 44, 58}},     // crimson cap
+    {"PANTS", 2, {120, 132, 58}, false},  // olive
+    {"SHIRT", 0, {34, 140, 150}, false},  // teal
+    {"SHOES", 3, {240, 240, 236}, true},  // white trainers
+    {"CHAIN", 13, {250, 200, 50}, true},  // gold
+    {"WATCH", 14, {160, 96, 230}, true},  // violet
+    {"MASK", 15, {64, 190, 110}, true},   // green
+    {"HAT", 16, {204, 44, 58}, true},     // crimson cap
 };
 
 namespace {

@@ -311,6 +311,7 @@ void ProjectPoint(const SkeletonView& view, const Placement& placement, const fl
 struct WornCapsule {
     Capsule capsule;
     const uint8_t* colour;
+    bool overBones;
 };
 
 // The capsules of every garment the player wears, in drawing order.
@@ -322,7 +323,7 @@ std::vector<WornCapsule> WornCapsules(const std::vector<BonePose>& bones) {
         capsules.clear();
         PlaceGarment(garment, RestPose(), bones, 1.0f, capsules);
         for (const Capsule& capsule : capsules) {
-            worn.push_back({capsule, kGarmentLooks[garment].rgb});
+            worn.push_back({capsule, kGarmentLooks[garment].rgb, kGarmentLooks[garment].overBones});
         }
     }
     return worn;
@@ -354,13 +355,17 @@ void DrawSkeletonView(std::vector<uint8_t>& fb, int width, int height, const Ske
     const int clipLeft = std::max(0, view.clipLeft), clipTop = std::max(0, view.clipTop);
     const int clipRight = std::min(width, view.clipRight);
     const int clipBottom = std::min(height, view.clipBottom);
-    for (const WornCapsule& w : worn) {
-        float x0, y0, x1, y1, depth;
-        ProjectPoint(view, placement, w.capsule.a, x0, y0, depth);
-        ProjectPoint(view, placement, w.capsule.b, x1, y1, depth);
-        DrawSegment(fb, width, clipRight, clipBottom, clipLeft, clipTop, x0, y0, x1, y1,
-                    w.capsule.radius * view.unit, w.colour);
-    }
+    auto drawGarments = [&](bool overBones) {
+        for (const WornCapsule& w : worn) {
+            if (w.overBones != overBones) continue;
+            float x0, y0, x1, y1, depth;
+            ProjectPoint(view, placement, w.capsule.a, x0, y0, depth);
+            ProjectPoint(view, placement, w.capsule.b, x1, y1, depth);
+            DrawSegment(fb, width, clipRight, clipBottom, clipLeft, clipTop, x0, y0, x1, y1,
+                        w.capsule.radius * view.unit, w.colour);
+        }
+    };
+    drawGarments(false);
     for (const Segment& s : segments) {
         DrawSegment(fb, width, clipRight, clipBottom, clipLeft, clipTop, s.x0, s.y0, s.x1, s.y1,
                     view.lineRadius, s.colour);
@@ -371,6 +376,7 @@ void DrawSkeletonView(std::vector<uint8_t>& fb, int width, int height, const Ske
         DrawSegment(fb, width, clipRight, clipBottom, clipLeft, clipTop, x, y, x, y,
                     0.55f * view.lineRadius, kJointColour);
     }
+    drawGarments(true);
 }
 
 void FillPanel(std::vector<uint8_t>& fb, int width, int left, int top, int right, int bottom,
@@ -383,6 +389,14 @@ void FillPanel(std::vector<uint8_t>& fb, int width, int left, int top, int right
 }
 
 }  // namespace
+
+ScreenRect CornerView(int k) {
+    const float h = static_cast<float>(ScreenHeight());
+    const int panelW = static_cast<int>(0.2f * h), panelH = static_cast<int>(0.3f * h);
+    const int margin = static_cast<int>(0.015f * h);
+    const int left = margin + k * (panelW + margin);
+    return {left, margin, left + panelW, margin + panelH};
+}
 
 void RenderWorldScene(World& world) {
     const int width = ScreenWidth(), height = ScreenHeight();
@@ -425,13 +439,12 @@ void RenderWorldScene(World& world) {
     // (hidden from behind) shows. The wheel sits right of centre (its left edge at
     // 0.65 W - 0.232 H, 0.635 H on a 4:3 screen), so it never reaches them on any
     // screen from 4:3 to 21:9; the game would show the wheel above them anyway.
-    const int panelW = static_cast<int>(0.2f * h), panelH = static_cast<int>(0.3f * h);
-    const int margin = static_cast<int>(0.015f * h);
     const uint8_t panelColour[3] = {28, 30, 38};
     const uint8_t groundColour[3] = {110, 116, 126};
     for (int k = 0; k < 2; ++k) {
-        const int left = margin + k * (panelW + margin);
-        const int top = margin;
+        const ScreenRect panel = CornerView(k);
+        const int left = panel.left, top = panel.top;
+        const int panelW = panel.right - panel.left, panelH = panel.bottom - panel.top;
         FillPanel(fb, width, left, top, left + panelW, top + panelH, panelColour, 0.82f);
         const float unit = panelH / 2.3f;
         const float originY = top + 0.47f * panelH;

@@ -151,13 +151,16 @@ int GarmentOfItem(int item) {
     return -1;
 }
 
-// Every garment of the outfit, the item's own only until it changes, under the bones.
+// Every garment of the outfit (the item's own only until it changes) that is
+// drawn under the bones, or over them.
 void DrawGarments(Canvas& canvas, const View& v, const GestureRig& rig, const PosedFrame& f,
-                  int item, bool applied) {
+                  int item, bool applied, bool overBones) {
     const std::vector<sim::BonePose> posed = PosesOf(rig, f.bones, f.nodeCount);
     std::vector<sim::Capsule> capsules;
     for (int g = 0; g < sim::kGarmentCount; ++g) {
-        if (applied && g == GarmentOfItem(item)) continue;
+        if ((applied && g == GarmentOfItem(item)) || sim::kGarmentLooks[g].overBones != overBones) {
+            continue;
+        }
         capsules.clear();
         sim::PlaceGarment(g, sim::RestPose(), posed, rig.stage.size, capsules);
         const uint8_t* rgb = sim::kGarmentLooks[g].rgb;
@@ -206,8 +209,9 @@ void DrawView(Canvas& canvas, const View& v, const GestureRig& rig, const PosedF
     Line(canvas, {v.left + 6, groundY}, {v.left + width - 6, groundY}, kGround, 1.2f);
 
     DrawSkeleton(canvas, v, f, rig.game.data(), true);
-    DrawGarments(canvas, v, rig, f, item, applied);
+    DrawGarments(canvas, v, rig, f, item, applied, false);
     DrawSkeleton(canvas, v, f, f.bones, false);
+    DrawGarments(canvas, v, rig, f, item, applied, true);
     const CanvasColor* handColour[2] = {&kRightLimb, &kLeftLimb};
     const BoneSlot hands[2] = {RightHand, LeftHand};
     for (int side = 0; side < 2; ++side) {

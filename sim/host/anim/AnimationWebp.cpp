@@ -39,6 +39,7 @@ AnimationWriter::AnimationWriter(int width, int height)
     encoder_->config.lossless = 1;
     encoder_->config.quality = 75;  // lossless effort: the encoder's default trade-off
     encoder_->config.method = 4;
+    encoder_->config.exact = 1;  // keep the colour under transparent pixels too
     encoder_->encoder = WebPAnimEncoderNew(width, height, &options);
     encoder_->failed = encoder_->encoder == nullptr;
 }

@@ -6,7 +6,8 @@
 // Usage: GarmentWorn(g) says whether the game's clothes descriptor holds garment
 // g right now; PlaceGarment(g, rest, posed, scale, out) gives its capsules on a
 // posed skeleton. The scene (every view) and the gesture tool's pictures project
-// the capsules and draw them under the bones, in garment order.
+// the capsules and draw them in garment order: the clothes under the bones, so
+// the pose stays readable, the small things over them, so they always show.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +20,8 @@ namespace sim {
 // Drawing order too: a later garment covers an earlier one.
 enum Garment : int {
     kGarmentTrousers,
-    kGarmentShoes,
     kGarmentShirt,
+    kGarmentShoes,
     kGarmentChain,
     kGarmentWatch,
     kGarmentMask,
@@ -32,6 +33,7 @@ struct GarmentLook {
     const char* name;  // the wheel's label of the slot
     int textureSlot;   // the game's clothes descriptor slot that holds it
     uint8_t rgb[3];    // opaque colour
+    bool overBones;    // drawn over the skeleton's bones, not under them
 };
 extern const GarmentLook kGarmentLooks[kGarmentCount];
 
