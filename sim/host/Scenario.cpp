@@ -33,6 +33,33 @@ constexpr const char* kCommandNames =
     "screen, noloader, hide, failhook, load, wait, frame, tick, hud, touch, tap, doubletap, "
     "sector, hold, release, centre, pause, codepause, cutscene, vehicle, player, health, "
     "model, stick, textures, restart, reinit, shutdown, screenshot, record, echo";
+// The form of each command that takes arguments, for its error message.
+struct CommandForm {
+    const char* command;
+    const char* form;
+};
+constexpr CommandForm kCommandForms[] = {
+    {"screen", "screen W H"},
+    {"hide", "hide SYMBOL"},
+    {"failhook", "failhook SYMBOL"},
+    {"wait", "wait MS"},
+    {"touch", "touch press|release|move INDEX X Y"},
+    {"tap", "tap X Y [INDEX]"},
+    {"sector", "sector NAME|K [FRACTION]"},
+    {"hold", "hold NAME|K [FRACTION]"},
+    {"health", "health VALUE"},
+    {"model", "model INDEX"},
+    {"stick", "stick X Y"},
+    {"screenshot", "screenshot FILE"},
+};
+
+std::string FormOf(const std::string& command) {
+    for (const CommandForm& form : kCommandForms) {
+        if (command == form.command) return form.form;
+    }
+    return command;
+}
+
 // The movement stick's range, as the game's pad holds it.
 constexpr int kStickMin = -128, kStickMax = 127;
 
@@ -215,7 +242,7 @@ struct Player {
         if (options.echo) std::printf("[sim] t=%.3fs  %s\n", Seconds(), text.c_str());
 
         auto needs = [&](bool ok) {
-            if (!ok) error = "cannot read the arguments";
+            if (!ok) error = "cannot read the arguments of " + FormOf(command);
             return ok;
         };
         if (command == "screen") {
