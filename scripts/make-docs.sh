@@ -3,6 +3,7 @@
 # the README never shows a stale picture. Run it after a change to anything they
 # show, then commit docs/.
 #   docs/hat-toggle.webp       the README's opening animation (sim/scenarios/hat-toggle.txt)
+#   docs/hat-back.webp         the hat put back (sim/scenarios/hat-back.txt)
 #   docs/wheel-open.png        vestaro-preview --height 720 --hover 0 --taken 0x10
 #   docs/gesture-<item>.png    vestaro-gesture's contact sheets
 #   docs/gesture-<item>.webp   vestaro-gesture --animate: behind, front and side
@@ -15,14 +16,21 @@ cmake --build --preset host --target vestaro-sim Vestaro vestaro-preview vestaro
 out=out/docs
 rm -rf "$out"
 mkdir -p "$out" docs
-build/host/sim/vestaro-sim --quiet --out "$out" sim/scenarios/hat-toggle.txt
+for scenario in hat-toggle hat-back; do
+  build/host/sim/vestaro-sim --quiet --out "$out" "sim/scenarios/$scenario.txt"
+  cp "$out/$scenario.webp" "docs/$scenario.webp"
+done
 build/host/sim/vestaro-preview --height 720 --hover 0 --taken 0x10 --out "$out/preview" >/dev/null
 build/host/tools/vestaro-gesture --out "$out/gesture" --animate >/dev/null
 
-cp "$out/hat-toggle.webp" docs/hat-toggle.webp
 cp "$out/preview/wheel.png" docs/wheel-open.png
 for item in hat mask shirt pants shoes chain watch; do
   cp "$out/gesture/gesture-$item.png" "$out/gesture/gesture-$item.webp" docs/
 done
-echo "docs/: $(du -cb docs/*.webp | tail -1 | cut -f1) bytes of animations," \
-  "$(du -cb docs/* | tail -1 | cut -f1) bytes in all"
+# The README's animations together stay under 6 MB, so its page loads quickly.
+animations=$(du -cb docs/*.webp | tail -1 | cut -f1)
+echo "docs/: $animations bytes of animations, $(du -cb docs/* | tail -1 | cut -f1) bytes in all"
+if ((animations > 6000000)); then
+  echo "the animations in docs/ are over 6 MB: make them smaller (screen size, EVERY)" >&2
+  exit 1
+fi
