@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the library and the simulator for this machine and plays the demo
-# scenario: the log is printed as the game would write it, screenshots go to out/demo.
+# Builds the library, the simulator and its tools (vestaro-preview,
+# vestaro-gesture) for this machine and plays the demo scenario: the log is
+# printed as the game would write it, screenshots and demo.webp go to out/demo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset host >/dev/null
-cmake --build --preset host --target vestaro-sim Vestaro
+cmake --build --preset host --target vestaro-sim Vestaro vestaro-preview vestaro-gesture
 ./build/host/sim/vestaro-sim --out out/demo sim/scenarios/demo.txt
-echo "screenshots: $(pwd)/out/demo"
+echo "screenshots and the animation demo.webp: $(pwd)/out/demo"

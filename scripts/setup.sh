@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the builds need from Debian's packages (only what is missing).
 #   scripts/setup.sh          host tools: g++, clang (with libFuzzer), CMake, Ninja, GoogleTest,
-#                             Benchmark, libpng, clang-format and clang-tidy
+#                             Benchmark, libpng, libwebp (animations), clang-format and clang-tidy
 #   scripts/setup.sh --cross  also the ARM cross compilers and qemu-user
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev googletest libbenchmark-dev libpng-dev clang-format clang-tidy)
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev googletest libbenchmark-dev libpng-dev libwebp-dev clang-format clang-tidy)
 if [[ "${1:-}" == "--cross" ]]; then
   packages+=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user)
 fi

@@ -179,14 +179,10 @@ void SimSetTextureAndModel(void* desc, uint32_t textureKey, uint32_t modelKey, i
                                           modelKey, slot, false, sim::CurrentTick()});
     }
     if (slot >= 0 && slot < 18) world.slotChanges[slot].fetch_add(1);
-    // The game's own slot mapping: texture slot -> model slot.
-    static constexpr int kModelSlot[18] = {0,  1,  3,  4,  -1, -1, -1, -1, -1,
-                                           -1, -1, -1, -1, 5,  6,  7,  8,  9};
     if (slot < 0 || slot >= 18) return;
     sim::Put<uint32_t>(desc, sim::kClothesTextureKeys + 4 * slot, textureKey);
-    if (kModelSlot[slot] >= 0) {
-        sim::Put<uint32_t>(desc, sim::kClothesModelKeys + 4 * kModelSlot[slot], modelKey);
-    }
+    const int modelSlot = sim::kModelSlotOfTextureSlot[slot];
+    if (modelSlot >= 0) sim::Put<uint32_t>(desc, sim::kClothesModelKeys + 4 * modelSlot, modelKey);
 }
 
 void SimRebuildPlayer(CPed* ped, bool flag) {
@@ -367,6 +363,7 @@ void ResetWorldKeepingHooks() {
     world.textureFailureMask = ~0ull;
     world.imageStridePadding = 12;
     world.pictures = true;
+    world.cornerViews = true;
     world.recording.store(true);
     for (auto& step : stepsInsideGameCode) step = nullptr;
     simUserPause = simCodePause = simCutsceneRunning = 0;
@@ -537,6 +534,9 @@ void RenderScene() {
 void SetPictures(bool on) {
     TheWorld().pictures = on;
     SizeFramebuffer();
+}
+void SetCornerViews(bool on) {
+    TheWorld().cornerViews = on;
 }
 void DrawHud() {
     TheWorld().hudFrames.fetch_add(1);

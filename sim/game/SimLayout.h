@@ -24,6 +24,9 @@ inline constexpr size_t kPlayerDataClothes = k64 ? 0x8 : 0x4;
 inline constexpr size_t kClothesModelKeys = 0x0;
 inline constexpr size_t kClothesTextureKeys = 0x28;
 inline constexpr size_t kClothesSize = 0x28 + 18 * 4;
+// The game's own slot mapping: texture slot -> model slot (-1: a texture only).
+inline constexpr int kModelSlotOfTextureSlot[18] = {0,  1,  3,  4,  -1, -1, -1, -1, -1,
+                                                    -1, -1, -1, -1, 5,  6,  7,  8,  9};
 
 inline constexpr size_t kPadMoveStick = 0x0;
 inline constexpr size_t kPadCameraStick = 0x4;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "sim/Garments.h"
 #include "sim/game/SimWorld.h"
 
 namespace sim {
@@ -247,7 +248,7 @@ namespace {
 
 // [SECTION] Views of the player's skeleton. Each view is a projection along one
 // body axis: from behind (as the game's camera sees the player), from the front
-// and from the body's right side.
+// and from the body's right side. What the player wears is drawn under the bones.
 enum class ViewFrom { Behind, Front, Side };
 
 struct SkeletonView {
@@ -307,8 +308,30 @@ void ProjectPoint(const SkeletonView& view, const Placement& placement, const fl
     sy = view.originY - (p[2] - placement.z) * view.unit;
 }
 
+struct WornCapsule {
+    Capsule capsule;
+    const uint8_t* colour;
+    bool overBones;
+};
+
+// The capsules of every garment the player wears, in drawing order.
+std::vector<WornCapsule> WornCapsules(const std::vector<BonePose>& bones) {
+    std::vector<WornCapsule> worn;
+    std::vector<Capsule> capsules;
+    for (int garment = 0; garment < kGarmentCount; ++garment) {
+        if (!GarmentWorn(garment)) continue;
+        capsules.clear();
+        PlaceGarment(garment, RestPose(), bones, 1.0f, capsules);
+        for (const Capsule& capsule : capsules) {
+            worn.push_back({capsule, kGarmentLooks[garment].rgb, kGarmentLooks[garment].overBones});
+        }
+    }
+    return worn;
+}
+
 void DrawSkeletonView(std::vector<uint8_t>& fb, int width, int height, const SkeletonView& view,
-                      const Placement& placement, const std::vector<BonePose>& bones) {
+                      const Placement& placement, const std::vector<BonePose>& bones,
+                      const std::vector<WornCapsule>& worn) {
     struct Segment {
         float x0, y0, x1, y1, depth;
         const uint8_t* colour;
@@ -332,6 +355,17 @@ void DrawSkeletonView(std::vector<uint8_t>& fb, int width, int height, const Ske
     const int clipLeft = std::max(0, view.clipLeft), clipTop = std::max(0, view.clipTop);
     const int clipRight = std::min(width, view.clipRight);
     const int clipBottom = std::min(height, view.clipBottom);
+    auto drawGarments = [&](bool overBones) {
+        for (const WornCapsule& w : worn) {
+            if (w.overBones != overBones) continue;
+            float x0, y0, x1, y1, depth;
+            ProjectPoint(view, placement, w.capsule.a, x0, y0, depth);
+            ProjectPoint(view, placement, w.capsule.b, x1, y1, depth);
+            DrawSegment(fb, width, clipRight, clipBottom, clipLeft, clipTop, x0, y0, x1, y1,
+                        w.capsule.radius * view.unit, w.colour);
+        }
+    };
+    drawGarments(false);
     for (const Segment& s : segments) {
         DrawSegment(fb, width, clipRight, clipBottom, clipLeft, clipTop, s.x0, s.y0, s.x1, s.y1,
                     view.lineRadius, s.colour);
@@ -342,6 +376,7 @@ void DrawSkeletonView(std::vector<uint8_t>& fb, int width, int height, const Ske
         DrawSegment(fb, width, clipRight, clipBottom, clipLeft, clipTop, x, y, x, y,
                     0.55f * view.lineRadius, kJointColour);
     }
+    drawGarments(true);
 }
 
 void FillPanel(std::vector<uint8_t>& fb, int width, int left, int top, int right, int bottom,
@@ -354,6 +389,14 @@ void FillPanel(std::vector<uint8_t>& fb, int width, int left, int top, int right
 }
 
 }  // namespace
+
+ScreenRect CornerView(int k) {
+    const float h = static_cast<float>(ScreenHeight());
+    const int panelW = static_cast<int>(0.2f * h), panelH = static_cast<int>(0.3f * h);
+    const int margin = static_cast<int>(0.015f * h);
+    const int left = margin + k * (panelW + margin);
+    return {left, margin, left + panelW, margin + panelH};
+}
 
 void RenderWorldScene(World& world) {
     const int width = ScreenWidth(), height = ScreenHeight();
@@ -381,6 +424,7 @@ void RenderWorldScene(World& world) {
     const SimSkeleton& player = world.playerSkeletons[world.activePlayerSkeleton];
     const std::vector<BonePose> bones =
         ReadSkeleton(reinterpret_cast<const RpHAnimHierarchy*>(player.hierarchy));
+    const std::vector<WornCapsule> worn = WornCapsules(bones);
 
     // The player seen from behind the shoulder: the camera looks along the
     // player's forward axis; screen x follows the body's right, y the world's up.
@@ -388,17 +432,19 @@ void RenderWorldScene(World& world) {
     DrawSkeletonView(
         fb, width, height,
         {ViewFrom::Behind, 0.5f * width, 0.6f * h, 0.34f * h, 0.011f * h, 0, 0, width, height},
-        player.placement, bones);
+        player.placement, bones, worn);
+    if (!world.cornerViews) return;
 
-    // Small front and side views in the top right corner, so a reach forward
-    // (hidden from behind) shows.
-    const int panelW = static_cast<int>(0.2f * h), panelH = static_cast<int>(0.3f * h);
-    const int margin = static_cast<int>(0.015f * h);
+    // Small front and side views in the top left corner, so a reach forward
+    // (hidden from behind) shows. The wheel sits right of centre (its left edge at
+    // 0.65 W - 0.232 H, 0.635 H on a 4:3 screen), so it never reaches them on any
+    // screen from 4:3 to 21:9; the game would show the wheel above them anyway.
     const uint8_t panelColour[3] = {28, 30, 38};
     const uint8_t groundColour[3] = {110, 116, 126};
     for (int k = 0; k < 2; ++k) {
-        const int left = width - margin - (2 - k) * panelW - (1 - k) * margin;
-        const int top = margin;
+        const ScreenRect panel = CornerView(k);
+        const int left = panel.left, top = panel.top;
+        const int panelW = panel.right - panel.left, panelH = panel.bottom - panel.top;
         FillPanel(fb, width, left, top, left + panelW, top + panelH, panelColour, 0.82f);
         const float unit = panelH / 2.3f;
         const float originY = top + 0.47f * panelH;
@@ -414,7 +460,7 @@ void RenderWorldScene(World& world) {
                                 top,
                                 left + panelW,
                                 top + panelH};
-        DrawSkeletonView(fb, width, height, view, player.placement, bones);
+        DrawSkeletonView(fb, width, height, view, player.placement, bones, worn);
     }
 }
 

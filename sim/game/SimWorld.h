@@ -102,6 +102,7 @@ struct World {
     int textureErrors = 0;
     std::vector<uint8_t> framebuffer;
     bool pictures = true;
+    bool cornerViews = true;  // the small front and side views of the player
 };
 
 World& TheWorld();

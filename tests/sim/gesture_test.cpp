@@ -135,7 +135,7 @@ TEST_F(GestureSimTest, HandsReachTheGarmentAndPlantedFeetStay) {
 
 }  // namespace
 
-// The screenshots show the pose: the small front and side views in the top right
+// The screenshots show the pose: the small front and side views in the top left
 // corner change when the body bows, and a screen too narrow for them still draws.
 TEST_F(GestureSimTest, CornerViewsShowTheBowOnAnyScreen) {
     sim::SetPictures(true);
@@ -153,12 +153,14 @@ TEST_F(GestureSimTest, CornerViewsShowTheBowOnAnyScreen) {
     sim::Tap(sim::WheelCentre());  // the wheel closes, the bow goes on
     sim::Frames(30);
     const std::vector<uint8_t>& bowing = sim::Framebuffer();
-    // Above the head of the large view from behind only the corner views are drawn.
     int changed = 0;
-    for (int y = 0; y < 720 / 3; ++y) {
-        for (int x = 640; x < 1280; ++x) {
-            const size_t i = (static_cast<size_t>(y) * 1280 + x) * 4;
-            changed += std::memcmp(&standing[i], &bowing[i], 3) != 0 ? 1 : 0;
+    for (int k = 0; k < 2; ++k) {
+        const sim::ScreenRect view = sim::CornerView(k);
+        for (int y = view.top; y < view.bottom; ++y) {
+            for (int x = view.left; x < view.right; ++x) {
+                const size_t i = (static_cast<size_t>(y) * 1280 + x) * 4;
+                changed += std::memcmp(&standing[i], &bowing[i], 3) != 0 ? 1 : 0;
+            }
         }
     }
     EXPECT_GT(changed, 500);

@@ -1,9 +1,10 @@
-// Contact sheets of the dressing gestures.
+// Contact sheets and animation frames of the dressing gestures.
 //
 // [SECTION] Layout and colours
-// [SECTION] Small digits for the times
+// [SECTION] Small letters and digits for the header and the times
 // [SECTION] Views
 // [SECTION] One cell, the sheet
+// [SECTION] Animation frames
 #include "tools/gesture/ContactSheet.h"
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "anim/Dressing.h"
 #include "clothing/Clothing.h"
 #include "raster/Canvas.h"
+#include "sim/Garments.h"
 
 namespace gesture {
 namespace {
@@ -46,20 +48,26 @@ constexpr CanvasColor kLeftTarget{110, 240, 170, 1};
 constexpr CanvasColor kTimeInk{200, 204, 212, 1};
 constexpr CanvasColor kAppliedMark{250, 96, 160, 1};  // the garment has changed
 
-// [SECTION] Small digits for the times: 3 x 5 bitmaps, rows top down, bit 2 leftmost.
+// [SECTION] Small letters and digits for the header and the times: 3 x 5
+// bitmaps, rows top down, bit 2 leftmost; any other character is a space.
 struct Glyph {
     char c;
     uint8_t rows[5];
 };
-constexpr Glyph kDigits[] = {
+constexpr Glyph kGlyphs[] = {
     {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}}, {'2', {7, 1, 7, 4, 7}}, {'3', {7, 1, 7, 1, 7}},
     {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 7, 1, 7}}, {'6', {7, 4, 7, 5, 7}}, {'7', {7, 1, 1, 1, 1}},
     {'8', {7, 5, 7, 5, 7}}, {'9', {7, 5, 7, 1, 7}}, {'.', {0, 0, 0, 0, 2}}, {'s', {0, 3, 6, 1, 6}},
+    {'A', {2, 5, 7, 5, 5}}, {'B', {6, 5, 6, 5, 6}}, {'C', {3, 4, 4, 4, 3}}, {'D', {6, 5, 5, 5, 6}},
+    {'E', {7, 4, 6, 4, 7}}, {'F', {7, 4, 6, 4, 4}}, {'G', {3, 4, 5, 5, 3}}, {'H', {5, 5, 7, 5, 5}},
+    {'I', {7, 2, 2, 2, 7}}, {'K', {5, 5, 6, 5, 5}}, {'L', {4, 4, 4, 4, 7}}, {'N', {6, 5, 5, 5, 5}},
+    {'O', {2, 5, 5, 5, 2}}, {'R', {6, 5, 6, 5, 5}}, {'S', {3, 4, 2, 1, 6}}, {'T', {7, 2, 2, 2, 2}},
+    {'W', {5, 5, 5, 7, 5}}, {'Y', {5, 5, 2, 2, 2}}, {':', {0, 2, 0, 2, 0}},
 };
 
 void DrawText(Canvas& canvas, int x, int y, const char* text, int pixel, const CanvasColor& ink) {
     for (const char* c = text; *c != '\0'; ++c, x += 4 * pixel) {
-        for (const Glyph& g : kDigits) {
+        for (const Glyph& g : kGlyphs) {
             if (g.c != *c) continue;
             for (int row = 0; row < 5; ++row) {
                 for (int col = 0; col < 3; ++col) {
@@ -86,19 +94,25 @@ void Line(Canvas& canvas, tg::P a, tg::P b, const CanvasColor& colour, float wid
 }
 
 // [SECTION] Views
+enum class From { Behind, Front, Side };  // Side: from the body's right, facing right
+
 struct View {
-    float left, top;  // the view's corner on the sheet
-    bool side;        // false: seen from the front; true: seen from the body's right
+    float left, top;  // the view's corner on the picture
+    From from;
     Vec3 origin, right, forward;
     float unit;  // pixels per world unit
+    float zoom;  // the view's size against kViewWidth x kViewHeight
 };
 
 tg::P Project(const View& v, const float p[3]) {
     const Vec3 d = core::Sub(core::Load(p), v.origin);
-    const float across = v.side ? core::Dot(d, v.forward) : -core::Dot(d, v.right);
-    const float x = v.left + (v.side ? kSideX : kFrontX) * kViewWidth + across * v.unit;
+    const float across = v.from == From::Side    ? core::Dot(d, v.forward)
+                         : v.from == From::Front ? -core::Dot(d, v.right)
+                                                 : core::Dot(d, v.right);
+    const float x =
+        v.left + (v.from == From::Side ? kSideX : kFrontX) * kViewWidth * v.zoom + across * v.unit;
     // Ped z = -1 scale units (about the soles) sits on the ground line.
-    const float y = v.top + kGroundY * kViewHeight - d.z * v.unit - kUnit;
+    const float y = v.top + kGroundY * kViewHeight * v.zoom - d.z * v.unit - kUnit * v.zoom;
     return {x, y};
 }
 
@@ -116,6 +130,48 @@ int LimbSide(const PosedFrame& f, int node) {
     return -1;
 }
 
+// The bones of a frame as the simulator's records, for the garments.
+std::vector<sim::BonePose> PosesOf(const GestureRig& rig, const BoneMatrix* bones, int count) {
+    std::vector<sim::BonePose> poses(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        poses[i].boneId = rig.ids[i];
+        std::memcpy(poses[i].right, bones[i].right, sizeof poses[i].right);
+        std::memcpy(poses[i].up, bones[i].up, sizeof poses[i].up);
+        std::memcpy(poses[i].at, bones[i].at, sizeof poses[i].at);
+        std::memcpy(poses[i].pos, bones[i].pos, sizeof poses[i].pos);
+    }
+    return poses;
+}
+
+// The simulator's garment for a wheel item (they share the wheel's labels).
+int GarmentOfItem(int item) {
+    for (int g = 0; g < sim::kGarmentCount; ++g) {
+        if (std::strcmp(sim::kGarmentLooks[g].name, kWheelItems[item].label) == 0) return g;
+    }
+    return -1;
+}
+
+// Every garment of the outfit (the item's own only until it changes) that is
+// drawn under the bones, or over them.
+void DrawGarments(Canvas& canvas, const View& v, const GestureRig& rig, const PosedFrame& f,
+                  int item, bool applied, bool overBones) {
+    const std::vector<sim::BonePose> posed = PosesOf(rig, f.bones, f.nodeCount);
+    std::vector<sim::Capsule> capsules;
+    for (int g = 0; g < sim::kGarmentCount; ++g) {
+        if ((applied && g == GarmentOfItem(item)) || sim::kGarmentLooks[g].overBones != overBones) {
+            continue;
+        }
+        capsules.clear();
+        sim::PlaceGarment(g, sim::RestPose(), posed, rig.stage.size, capsules);
+        const uint8_t* rgb = sim::kGarmentLooks[g].rgb;
+        const CanvasColor colour{static_cast<float>(rgb[0]), static_cast<float>(rgb[1]),
+                                 static_cast<float>(rgb[2]), 1};
+        for (const sim::Capsule& c : capsules) {
+            Line(canvas, Project(v, c.a), Project(v, c.b), colour, 2.0f * c.radius * v.unit);
+        }
+    }
+}
+
 void DrawSkeleton(Canvas& canvas, const View& v, const PosedFrame& f, const BoneMatrix* bones,
                   bool ghost) {
     for (int i = 0; i < f.nodeCount; ++i) {
@@ -127,7 +183,7 @@ void DrawSkeleton(Canvas& canvas, const View& v, const PosedFrame& f, const Bone
                                     : side == 1 ? kLeftLimb
                                                 : kTorso;
         Line(canvas, Project(v, bones[p].pos), Project(v, bones[i].pos), colour,
-             ghost ? 1.6f : kBoneWidth);
+             (ghost ? 1.6f : kBoneWidth) * v.zoom);
     }
 }
 
@@ -139,23 +195,28 @@ void DrawCross(Canvas& canvas, tg::P c, const CanvasColor& colour, float weight)
     Line(canvas, {c.x - r, c.y + r}, {c.x + r, c.y - r}, ink, 1.6f);
 }
 
-void DrawView(Canvas& canvas, const View& v, const GestureRig& rig, const PosedFrame& f) {
-    FillRect(canvas, static_cast<int>(v.left), static_cast<int>(v.top), kViewWidth, kViewHeight,
-             v.side ? kSideBack : kFrontBack);
+void DrawView(Canvas& canvas, const View& v, const GestureRig& rig, const PosedFrame& f, int item,
+              bool applied) {
+    const int width = static_cast<int>(kViewWidth * v.zoom);
+    const int height = static_cast<int>(kViewHeight * v.zoom);
+    FillRect(canvas, static_cast<int>(v.left), static_cast<int>(v.top), width, height,
+             v.from == From::Side ? kSideBack : kFrontBack);
     // The ground under the game's feet.
     float lowest = 1e30f;
     for (const BoneMatrix& m : rig.game) lowest = std::fmin(lowest, m.pos[2]);
     const float groundPoint[3] = {v.origin.x, v.origin.y, lowest};
     const float groundY = Project(v, groundPoint).y + 1.5f;
-    Line(canvas, {v.left + 6, groundY}, {v.left + kViewWidth - 6, groundY}, kGround, 1.2f);
+    Line(canvas, {v.left + 6, groundY}, {v.left + width - 6, groundY}, kGround, 1.2f);
 
     DrawSkeleton(canvas, v, f, rig.game.data(), true);
+    DrawGarments(canvas, v, rig, f, item, applied, false);
     DrawSkeleton(canvas, v, f, f.bones, false);
+    DrawGarments(canvas, v, rig, f, item, applied, true);
     const CanvasColor* handColour[2] = {&kRightLimb, &kLeftLimb};
     const BoneSlot hands[2] = {RightHand, LeftHand};
     for (int side = 0; side < 2; ++side) {
         const tg::P c = Project(v, f.bones[f.boneIndex[hands[side]]].pos);
-        Line(canvas, c, c, *handColour[side], 5.0f);
+        Line(canvas, c, c, *handColour[side], 5.0f * v.zoom);
     }
     const CanvasColor* targetColour[2] = {&kRightTarget, &kLeftTarget};
     for (int side = 0; side < 2; ++side) {
@@ -167,20 +228,25 @@ void DrawView(Canvas& canvas, const View& v, const GestureRig& rig, const PosedF
 }
 
 // [SECTION] One cell, the sheet
-void DrawCell(Canvas& canvas, int left, int top, const GestureRig& rig, const PosedFrame& f,
-              bool applied) {
+View ViewOf(const GestureRig& rig, const PosedFrame& f, float left, float top, From from,
+            float zoom) {
     View v{};
     v.origin = {rig.stage.x, rig.stage.y, rig.stage.z};
     v.right = core::Load(f.right);
     v.forward = core::Load(f.forward);
-    v.unit = kUnit / rig.stage.size;
-    v.left = static_cast<float>(left);
-    v.top = static_cast<float>(top);
-    v.side = false;
-    DrawView(canvas, v, rig, f);
-    v.left += kViewWidth;
-    v.side = true;
-    DrawView(canvas, v, rig, f);
+    v.unit = kUnit * zoom / rig.stage.size;
+    v.zoom = zoom;
+    v.left = left;
+    v.top = top;
+    v.from = from;
+    return v;
+}
+
+void DrawCell(Canvas& canvas, int left, int top, const GestureRig& rig, const PosedFrame& f,
+              int item, bool applied) {
+    const float x = static_cast<float>(left), y = static_cast<float>(top);
+    DrawView(canvas, ViewOf(rig, f, x, y, From::Front, 1.0f), rig, f, item, applied);
+    DrawView(canvas, ViewOf(rig, f, x + kViewWidth, y, From::Side, 1.0f), rig, f, item, applied);
 
     char text[16];
     std::snprintf(text, sizeof text, "%.2fs", static_cast<double>(f.time));
@@ -222,9 +288,11 @@ Picture DrawContactSheet(GestureRig& rig, int item, float step) {
     Canvas label;
     label.RenderLabel(220, kHeaderHeight, kWheelItems[item].label, 20.0f);
     Composite(sheet, label, 0, 2);
-    char text[48];
-    std::snprintf(text, sizeof text, "%.2fs %.2fs %.3fs", static_cast<double>(first),
-                  static_cast<double>(last), static_cast<double>(track.applyTime));
+    char text[96];
+    std::snprintf(text, sizeof text,
+                  "TRACK CLOCK: FIRST KEY %.2fs  LAST KEY %.2fs  CHANGE AT %.3fs",
+                  static_cast<double>(first), static_cast<double>(last),
+                  static_cast<double>(track.applyTime));
     DrawText(sheet, 230, 12, text, 2, kTimeInk);
 
     PosedFrame frame;
@@ -233,12 +301,50 @@ Picture DrawContactSheet(GestureRig& rig, int item, float step) {
         PoseFrame(rig, item, t, frame);
         const int left = kGap + (k % kColumns) * (kCellWidth + kGap);
         const int top = kHeaderHeight + kGap + (k / kColumns) * (kCellHeight + kGap);
-        DrawCell(sheet, left, top, rig, frame, t >= track.applyTime);
+        DrawCell(sheet, left, top, rig, frame, item, t >= track.applyTime);
     }
 
     picture.width = sheet.width;
     picture.height = sheet.height;
     picture.rgba = sheet.pixels;
+    return picture;
+}
+
+// [SECTION] Animation frames
+Picture DrawGestureFrame(GestureRig& rig, int item, float t) {
+    Picture picture;
+    if (item < 0 || item >= kWheelItemCount) return picture;
+    constexpr float kZoom = 4.0f / 3.0f;
+    const int viewWidth = static_cast<int>(kViewWidth * kZoom);
+    const int viewHeight = static_cast<int>(kViewHeight * kZoom);
+    Canvas frameCanvas;
+    frameCanvas.Reset(3 * viewWidth + 4 * kGap, kHeaderHeight + viewHeight + kGap);
+    FillRect(frameCanvas, 0, 0, frameCanvas.width, frameCanvas.height, kSheetBack);
+
+    Canvas label;
+    label.RenderLabel(160, kHeaderHeight, kWheelItems[item].label, 20.0f);
+    Composite(frameCanvas, label, 0, 2);
+    const DressingTrack& track = kDressingTracks[item];
+    const bool applied = t >= track.applyTime;
+    char text[64];
+    std::snprintf(text, sizeof text, "TRACK CLOCK %.2fs", static_cast<double>(t));
+    DrawText(frameCanvas, 170, 12, text, 2, kTimeInk);
+    if (applied) DrawText(frameCanvas, 340, 12, "CHANGED", 2, kAppliedMark);
+
+    PosedFrame frame;
+    PoseFrame(rig, item, t, frame);
+    const From views[3] = {From::Behind, From::Front, From::Side};
+    const char* const names[3] = {"BEHIND", "FRONT", "SIDE"};
+    for (int k = 0; k < 3; ++k) {
+        const int left = kGap + k * (viewWidth + kGap);
+        DrawView(frameCanvas,
+                 ViewOf(rig, frame, static_cast<float>(left), kHeaderHeight, views[k], kZoom), rig,
+                 frame, item, applied);
+        DrawText(frameCanvas, left + 6, kHeaderHeight + 6, names[k], 2, kTimeInk);
+    }
+    picture.width = frameCanvas.width;
+    picture.height = frameCanvas.height;
+    picture.rgba = frameCanvas.pixels;
     return picture;
 }
 

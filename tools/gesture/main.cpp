@@ -3,19 +3,25 @@
 // far from the origin and turned by a heading that is no multiple of 90 degrees;
 // measured again on a larger body turned the other way.
 //
-//   vestaro-gesture --out DIR [--item K] [--skeleton PATH] [--step SECONDS]
+//   vestaro-gesture --out DIR [--item K] [--skeleton PATH] [--step SECONDS] [--animate]
 //
 // Writes DIR/gesture-<item>.png (a contact sheet per item) and
-// DIR/gesture-report.txt (the measures on both stages), and prints the report.
+// DIR/gesture-report.txt (the measures on both stages), and prints the report;
+// with --animate also DIR/gesture-<item>.webp, the gesture seen from behind, the
+// front and the side at 30 pictures a second.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "anim/Dressing.h"
 #include "clothing/Clothing.h"
+#include "sim/Animation.h"
 #include "sim/Png.h"
 #include "tools/gesture/ContactSheet.h"
 #include "tools/gesture/GestureMeasure.h"
@@ -23,22 +29,30 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vestaro-gesture --out DIR [--item K] [--skeleton PATH] [--step SECONDS]\n"
+    "usage: vestaro-gesture --out DIR [--item K] [--skeleton PATH] [--step SECONDS] [--animate]\n"
     "  --out DIR        where gesture-<item>.png and gesture-report.txt go\n"
     "  --item K         only item K (0 HAT .. 6 WATCH)\n"
     "  --skeleton PATH  the rest pose CSV (default: the simulator's ped skeleton)\n"
-    "  --step SECONDS   time between contact sheet cells (default 0.1)\n";
+    "  --step SECONDS   time between contact sheet cells (default 0.1)\n"
+    "  --animate        also gesture-<item>.webp: the gesture from behind, front and side\n";
 
 struct Options {
     std::string outDir;
     int item = -1;
     std::string skeleton = VESTARO_GESTURE_SKELETON;
     float step = 0.1f;
+    bool animate = false;
+    bool help = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") return options.help = true, true;
+        if (arg == "--animate") {
+            options.animate = true;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         const char* value = argv[++i];
         char* end = nullptr;
@@ -66,6 +80,32 @@ std::string LowerName(int item) {
     return name;
 }
 
+// The item's gesture from its first key to its last at 30 pictures a second, the
+// first picture held 0.4 s and the last 0.8 s, into DIR/gesture-<item>.webp.
+bool WriteGestureAnimation(gesture::GestureRig& rig, int item, const std::string& path) {
+    constexpr int64_t kLeadMs = 400, kHoldMs = 800;
+    constexpr float kFrameSeconds = 2 * gesture::kTickSeconds;
+    const DressingTrack& track = kDressingTracks[item];
+    const float first = track.keys[0].time;
+    const float last = track.keys[track.keyCount - 1].time;
+    std::unique_ptr<sim::AnimationWriter> writer;
+    int64_t ms = 0;
+    for (int k = 0;; ++k) {
+        const float t = std::fmin(first + static_cast<float>(k) * kFrameSeconds, last);
+        const gesture::Picture picture = gesture::DrawGestureFrame(rig, item, t);
+        if (!writer) writer = std::make_unique<sim::AnimationWriter>(picture.width, picture.height);
+        if (!writer->Add(picture.rgba, ms)) return false;
+        ms = k == 0 ? kLeadMs : kLeadMs + std::lround(1000.0 * k * kFrameSeconds);
+        if (t >= last) break;
+    }
+    std::string error;
+    if (!writer->Finish(path, ms + kHoldMs, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
 std::string StageTitle(const gesture::Stage& stage) {
     char text[128];
     std::snprintf(
@@ -82,6 +122,14 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fputs(kUsage, stderr);
         return 2;
+    }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (options.animate && !sim::AnimationAvailable()) {
+        std::fputs("no animation support in this build (libwebp missing)\n", stderr);
+        return 1;
     }
     const std::vector<gesture::RestBone> rest = gesture::LoadRestSkeleton(options.skeleton);
     if (rest.empty()) {
@@ -105,6 +153,11 @@ int main(int argc, char** argv) {
         const std::string path = options.outDir + "/gesture-" + LowerName(item) + ".png";
         if (!sim::WritePng(path, sheet.width, sheet.height, sheet.rgba)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 1;
+        }
+        const std::string animation = options.outDir + "/gesture-" + LowerName(item) + ".webp";
+        if (options.animate && !WriteGestureAnimation(rig, item, animation)) {
+            std::fprintf(stderr, "cannot write %s\n", animation.c_str());
             return 1;
         }
     }

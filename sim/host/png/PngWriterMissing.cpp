@@ -10,4 +10,8 @@ bool WritePng(const std::string&, int, int, const std::vector<uint8_t>&) {
     return false;
 }
 
+bool ReadPng(const std::string&, int&, int&, std::vector<uint8_t>&) {
+    return false;
+}
+
 }  // namespace sim

@@ -188,6 +188,15 @@ const std::vector<uint8_t>& Framebuffer();  // RGBA, ScreenWidth x ScreenHeight
 // ResetWorld). Draws are recorded either way; tests that never look at the
 // pictures turn this off to save the per-pixel work.
 void SetPictures(bool on);
+// Whether the scene has its small front and side views of the player in the top
+// left corner (on after ResetWorld).
+void SetCornerViews(bool on);
+// Where corner view k (0 front, 1 side) lies on this screen: pixels [left, right)
+// x [top, bottom), before clipping to the screen.
+struct ScreenRect {
+    int left, top, right, bottom;
+};
+ScreenRect CornerView(int k);
 
 // [SECTION] Skeletons
 struct BonePose {

@@ -1,4 +1,4 @@
-// PNG output of RGBA pictures (host builds with libpng; elsewhere it reports false).
+// PNG files of RGBA pictures (host builds with libpng; elsewhere both report false).
 #pragma once
 
 #include <cstdint>
@@ -9,5 +9,7 @@ namespace sim {
 
 bool PngAvailable();
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+// The picture as RGBA, tight rows; false when the file is no readable PNG.
+bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
 
 }  // namespace sim

@@ -1,7 +1,7 @@
 // Scenarios: small text files a person writes to play the game with the library.
 //
-// One command per line; '#' starts a comment. Time only moves when a command
-// says so. Commands:
+// One command per line; '#' starts a comment; names are read in any case. Time
+// only moves when a command says so. Commands (the README has them in full):
 //   screen W H                    screen size in pixels
 //   noloader | hide SYMBOL | failhook SYMBOL    set-up before the library loads
 //   load                          load the library (done by the first other command)
@@ -12,15 +12,19 @@
 //   touch press|release|move INDEX X Y
 //   tap X Y [INDEX]               press and release
 //   doubletap                     two taps 100 ms apart in the screen's centre
-//   sector NAME|K [FRACTION]      tap on a sector of the wheel (HAT..WATCH or 0..6)
+//   sector NAME|K [FRACTION]      tap on a sector of the wheel (HAT..WATCH or 0..6), at
+//                                 FRACTION from the centre disc's edge (0) to the rim (1)
 //   hold NAME|K [FRACTION]        press on a sector and keep the finger down (index 0)
 //   release [INDEX]               lift a finger
 //   centre                        tap on the wheel's centre disc
 //   pause|codepause|cutscene|vehicle on|off, health VALUE, model INDEX, player on|off
-//   stick X Y                     movement stick
+//   stick X Y                     movement stick, X and Y each -128..127
 //   textures fail image|pixels|raster|texture|none
 //   restart | reinit | shutdown   the game's restart, re-initialisation, renderer shutdown
 //   screenshot FILE               PNG of the screen, into the output folder
+//   record start FILE [EVERY] | record stop    the screen at the start, after every
+//                                 EVERY-th drawn frame and at the stop, into one
+//                                 animated WebP in the output folder
 //   echo TEXT
 #pragma once
 
@@ -35,7 +39,9 @@ struct ScenarioOptions {
     bool echo = true;         // print commands, the log and the game's clothing calls
 };
 
-// Plays the scenario; false (with a message on stderr) on the first bad line.
-bool RunScenario(std::istream& in, const ScenarioOptions& options);
+// Plays the scenario; false on the first bad line, with the message ("scenario
+// line N: LINE: what is wrong") on stderr and in *error when given. A recording
+// still running at the end is an error too, and writes nothing.
+bool RunScenario(std::istream& in, const ScenarioOptions& options, std::string* error = nullptr);
 
 }  // namespace sim

@@ -1,0 +1,165 @@
+// Scenario recordings: record start / record stop write the screen into one
+// animated WebP that decodes to the frames the scenario drew, with their times;
+// a bad recording command is a scenario error on its line and leaves no file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sim/Animation.h"
+#include "sim/Png.h"
+#include "sim/Scenario.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh, empty output folder per test.
+std::string FreshFolder(const std::string& name) {
+    const fs::path folder = fs::path(::testing::TempDir()) / ("vestaro-recording-" + name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder.string();
+}
+
+bool Play(const std::string& scenario, const std::string& folder, std::string& error) {
+    std::istringstream in(scenario);
+    return sim::RunScenario(in, {VESTARO_LIBRARY_PATH, folder, false}, &error);
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+std::vector<uint8_t> Screenshot(const std::string& path, int width, int height) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    EXPECT_TRUE(sim::ReadPng(path, w, h, rgba)) << path;
+    EXPECT_EQ(w, width);
+    EXPECT_EQ(h, height);
+    return rgba;
+}
+
+// Every third frame of 16 ms from the start: a frame each 48 ms, while the hat
+// gesture plays, so no two kept frames are alike (the encoder keeps a run of
+// identical frames as one, shown for their summed time).
+constexpr const char* kRecordedScenario = R"(screen 320 180
+load
+frame 2
+doubletap
+frame 12
+sector hat
+frame 3
+record start clips/hat.webp 3
+screenshot first.png
+frame 30
+screenshot last.png
+record stop
+)";
+
+TEST(RecordingTest, DecodesToTheDrawnFramesWithTheirTimesFirstAndLastAsTheScreenshots) {
+    if (!sim::AnimationAvailable() || !sim::PngAvailable()) {
+        GTEST_SKIP() << "no libwebp or libpng in this build";
+    }
+    const std::string folder = FreshFolder("decodes");
+    std::string error;
+    ASSERT_TRUE(Play(kRecordedScenario, folder, error)) << error;
+
+    sim::DecodedAnimation animation;
+    ASSERT_TRUE(sim::ReadAnimation(folder + "/clips/hat.webp", animation));
+    EXPECT_EQ(animation.width, 320);
+    EXPECT_EQ(animation.height, 180);
+    EXPECT_EQ(animation.loopCount, 0);
+    // The start, then the 3rd, 6th .. 30th drawn frames; the stop falls on the 30th.
+    ASSERT_EQ(animation.frames.size(), 11u);
+    for (size_t k = 0; k < animation.frames.size(); ++k) {
+        EXPECT_EQ(animation.frames[k].startMs, static_cast<int64_t>(48 * k)) << "frame " << k;
+        EXPECT_EQ(animation.frames[k].durationMs, 48) << "frame " << k;
+    }
+    // Lossless: exactly the screenshots' pixels.
+    EXPECT_TRUE(animation.frames.front().rgba == Screenshot(folder + "/first.png", 320, 180));
+    EXPECT_TRUE(animation.frames.back().rgba == Screenshot(folder + "/last.png", 320, 180));
+    EXPECT_FALSE(animation.frames[1].rgba == animation.frames.front().rgba);
+    EXPECT_FALSE(fs::exists(folder + "/clips/hat.webp.part"));
+}
+
+// Every second frame of 20 ms: the start, the 2nd and 4th frames, and the stop
+// after the 5th (a frame the step skips, still the screen at the stop), which
+// stays as long as the gap before it.
+TEST(RecordingTest, TheStopKeepsTheScreenBetweenStepsHeldAsLongAsTheGapBeforeIt) {
+    if (!sim::AnimationAvailable() || !sim::PngAvailable()) {
+        GTEST_SKIP() << "no libwebp or libpng in this build";
+    }
+    const std::string folder = FreshFolder("stop");
+    std::string error;
+    ASSERT_TRUE(
+        Play("screen 200 120\ndoubletap\nrecord start a.webp 2\nframe 5 20\nscreenshot "
+             "last.png\nrecord stop\n",
+             folder, error))
+        << error;
+    sim::DecodedAnimation animation;
+    ASSERT_TRUE(sim::ReadAnimation(folder + "/a.webp", animation));
+    const int64_t starts[] = {0, 40, 80, 100}, durations[] = {40, 40, 20, 20};
+    ASSERT_EQ(animation.frames.size(), 4u);
+    for (size_t k = 0; k < animation.frames.size(); ++k) {
+        EXPECT_EQ(animation.frames[k].startMs, starts[k]) << "frame " << k;
+        EXPECT_EQ(animation.frames[k].durationMs, durations[k]) << "frame " << k;
+    }
+    EXPECT_TRUE(animation.frames.back().rgba == Screenshot(folder + "/last.png", 200, 120));
+}
+
+struct BadRecording {
+    const char* name;
+    const char* scenario;
+    int line;
+    const char* says;
+};
+
+// A file where the output folder needs a folder: no recording can be written there.
+constexpr BadRecording kBadRecordings[] = {
+    {"NoVerb", "screen 200 120\nrecord\n", 2, "record start FILE [EVERY] or record stop"},
+    {"UnknownVerb", "screen 200 120\nrecord begin a.webp\n", 2,
+     "record start FILE [EVERY] or record stop"},
+    {"StartWithoutFile", "screen 200 120\nframe\nrecord start\n", 3, "needs a FILE"},
+    {"StepBelowOne", "screen 200 120\nrecord start a.webp 0\n", 2, "EVERY must be"},
+    {"StepNotANumber", "screen 200 120\nrecord start a.webp often\n", 2, "EVERY must be"},
+    {"StopWithoutStart", "screen 200 120\nframe 2\nrecord stop\n", 3,
+     "record stop without a record start"},
+    {"StartWhileRecording", "screen 200 120\nrecord start a.webp\nframe\nrecord start b.webp\n", 4,
+     "already recording"},
+    {"NoStopByTheEnd", "screen 200 120\nload\nrecord start a.webp 2\nframe 6\n", 3,
+     "has no record stop"},
+    {"UnwritablePath", "screen 200 120\nframe\nrecord start blocked/a.webp\nframe 3\nrecord stop\n",
+     3, "cannot write"},
+    {"ScreenResizedWhileRecording", "screen 200 120\nrecord start a.webp\nscreen 300 120\n", 3,
+     "cannot change size"},
+};
+
+class BadRecordingTest : public ::testing::TestWithParam<BadRecording> {};
+
+TEST_P(BadRecordingTest, IsAnErrorOnItsLineAndLeavesNothingBehind) {
+    const BadRecording& bad = GetParam();
+    const std::string folder = FreshFolder(std::string("bad-") + bad.name);
+    std::ofstream(folder + "/blocked") << "a file, not a folder\n";
+    std::string error;
+    EXPECT_FALSE(Play(bad.scenario, folder, error));
+    const std::string where = "scenario line " + std::to_string(bad.line) + ": ";
+    EXPECT_EQ(error.rfind(where, 0), 0u) << error;
+    EXPECT_NE(error.find(bad.says), std::string::npos) << error;
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"blocked"});
+}
+
+std::string CaseName(const ::testing::TestParamInfo<BadRecording>& param) {
+    return param.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadRecordingTest, ::testing::ValuesIn(kBadRecordings), CaseName);
+
+}  // namespace
