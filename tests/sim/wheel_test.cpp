@@ -25,7 +25,7 @@ class WheelTest : public SimTest {
     void OpenWheel() {
         sim::DoubleTapCentre();
         sim::Frames(12);  // opened on the first tick, fully faded in after ten frames
-        ASSERT_TRUE(WheelOpen());
+        ASSERT_TRUE(WheelShown());
     }
 
     std::vector<sim::ClothesCall> CallsForSlot(int slot) {
@@ -154,7 +154,7 @@ TEST_F(WheelTest, AnOpenWheelThatIsNotDrawnLeavesTouchesToTheGame) {
 
     sim::SetUserPause(false);
     sim::Frames(80);
-    EXPECT_TRUE(WheelOpen()) << "still open, and on screen again";
+    EXPECT_TRUE(WheelShown()) << "still open, and on screen again";
     EXPECT_TRUE(sim::ClothesCalls().empty()) << "nothing was pressed";
 
     // The same on a screen too small to draw on: open, but the game keeps its touches.
@@ -175,7 +175,7 @@ TEST_F(WheelTest, DoubleTapOpensWithinFiveHundredMilliseconds) {
     sim::AdvanceMs(500);
     sim::Tap(sim::ScreenCentre());
     sim::Frame();
-    EXPECT_TRUE(WheelOpen());
+    EXPECT_TRUE(WheelShown());
 }
 
 TEST_F(WheelTest, DoubleTapFiveHundredAndOneMillisecondsApartStartsANewPair) {
@@ -183,12 +183,12 @@ TEST_F(WheelTest, DoubleTapFiveHundredAndOneMillisecondsApartStartsANewPair) {
     sim::AdvanceMs(501);
     sim::Tap(sim::ScreenCentre());
     sim::Frame();
-    EXPECT_FALSE(WheelOpen());
+    EXPECT_FALSE(WheelShown());
     // The second tap became the first of a new pair.
     sim::AdvanceMs(400);
     sim::Tap(sim::ScreenCentre());
     sim::Frame();
-    EXPECT_TRUE(WheelOpen());
+    EXPECT_TRUE(WheelShown());
 }
 
 TEST_F(WheelTest, APressOutsideTheCentreCellBreaksTheDoubleTap) {
@@ -196,23 +196,23 @@ TEST_F(WheelTest, APressOutsideTheCentreCellBreaksTheDoubleTap) {
     sim::Tap({10, 10});
     sim::Tap(sim::ScreenCentre());
     sim::Frame();
-    EXPECT_FALSE(WheelOpen());
+    EXPECT_FALSE(WheelShown());
 }
 
 TEST_F(WheelTest, AfterADoubleTapTheDetectorStartsOver) {
     sim::DoubleTapCentre();
     sim::Frame();
-    ASSERT_TRUE(WheelOpen());
+    ASSERT_TRUE(WheelShown());
     sim::Tap(sim::WheelCentre());  // closed again from the centre disc
     // 200 ms after the second tap of the pair: a single tap is only a first tap.
     sim::AdvanceMs(100);
     sim::Tap(sim::ScreenCentre());
     sim::Frame();
-    EXPECT_FALSE(WheelOpen());
+    EXPECT_FALSE(WheelShown());
     sim::AdvanceMs(100);
     sim::Tap(sim::ScreenCentre());
     sim::Frame();
-    EXPECT_TRUE(WheelOpen());
+    EXPECT_TRUE(WheelShown());
 }
 
 TEST_F(WheelTest, ARestartForgetsTheFirstTapOfADoubleTap) {
@@ -221,7 +221,7 @@ TEST_F(WheelTest, ARestartForgetsTheFirstTapOfADoubleTap) {
     sim::AdvanceMs(100);
     sim::Tap(sim::ScreenCentre());
     sim::Frame();
-    EXPECT_FALSE(WheelOpen());
+    EXPECT_FALSE(WheelShown());
 }
 
 // When the game closes the wheel it lets go of every finger: one still held on
@@ -233,13 +233,13 @@ TEST_F(WheelTest, AFingerHeldWhenTheGameClosesTheWheelStartsAfresh) {
     sim::SetInVehicle(true);
     sim::Frame();
     sim::SetInVehicle(false);
-    ASSERT_FALSE(WheelOpen());
+    ASSERT_FALSE(WheelShown());
     const sim::ScreenPoint centre = sim::ScreenCentre();
     sim::Touch(sim::kMove, 2, centre.x, centre.y);
     sim::AdvanceMs(100);
     sim::Tap(centre);
     sim::Frame();
-    EXPECT_TRUE(WheelOpen());
+    EXPECT_TRUE(WheelShown());
 }
 
 // Presses straight up from the centre the HUD drew the wheel at: the centre
@@ -262,11 +262,11 @@ TEST_F(WheelTest, TheDrawnWheelsRadiiBoundThePresses) {
         sim::DrawHud();
         EXPECT_EQ(sim::DrawsOfLastFrame().size(), static_cast<size_t>(c.draws)) << c.distance;
         sim::Touch(sim::kRelease, 0, sim::WheelCentre().x, y);
-        EXPECT_TRUE(WheelOpen()) << c.distance;
+        EXPECT_TRUE(WheelShown()) << c.distance;
     }
     sim::Touch(sim::kPress, 0, sim::WheelCentre().x,
                static_cast<int>(std::lround(centreY - (inner - 1))));
-    EXPECT_FALSE(WheelOpen()) << "the centre disc closes the wheel";
+    EXPECT_FALSE(WheelShown()) << "the centre disc closes the wheel";
 }
 
 // The centre cell includes its left and top borders (x = W/3, y = H/3) and
@@ -285,8 +285,8 @@ TEST_F(WheelTest, CentreCellBordersAtThirdsOfTheScreen) {
         sim::AdvanceMs(100);
         sim::Tap({c.x, c.y});
         sim::Frame();
-        EXPECT_EQ(WheelOpen(), c.opens) << c.x << "," << c.y;
-        if (WheelOpen()) sim::Tap(sim::WheelCentre());
+        EXPECT_EQ(WheelShown(), c.opens) << c.x << "," << c.y;
+        if (WheelShown()) sim::Tap(sim::WheelCentre());
         sim::AdvanceMs(1000);
     }
 }
@@ -299,7 +299,7 @@ TEST_F(WheelTest, AMoveOfAFingerThatIsNotDownIsAPress) {
     sim::AdvanceMs(100);
     sim::Touch(sim::kMove, 4, centre.x, centre.y);
     sim::Frames(12);
-    ASSERT_TRUE(WheelOpen()) << "two such moves in the centre cell are a double tap";
+    ASSERT_TRUE(WheelShown()) << "two such moves in the centre cell are a double tap";
 
     const sim::ScreenPoint shirt = sim::SectorPoint(2);
     sim::Touch(sim::kMove, 5, shirt.x, shirt.y);
@@ -351,7 +351,7 @@ TEST_F(WheelTest, OpeningIsRefusedWhenThePlayerCannotUseTheWheel) {
         sim::Frame();
         c.set(false);
         sim::Frame();  // the request was consumed: nothing opens later
-        EXPECT_FALSE(WheelOpen()) << c.what;
+        EXPECT_FALSE(WheelShown()) << c.what;
         sim::AdvanceMs(1000);
     }
 }
@@ -375,10 +375,10 @@ TEST_F(WheelTest, VehicleDeathCutsceneAndAbsenceCloseTheWheelButAPauseDoesNot) {
         sim::Frame();
         c.set(false);
         sim::Frame();  // a paused wheel is not on screen: it shows again now
-        EXPECT_EQ(WheelOpen(), !c.closes) << c.what;
+        EXPECT_EQ(WheelShown(), !c.closes) << c.what;
         sim::Frames(80);
         EXPECT_TRUE(sim::ClothesCalls().empty()) << c.what;
-        if (WheelOpen()) sim::Tap(sim::WheelCentre());
+        if (WheelShown()) sim::Tap(sim::WheelCentre());
         sim::AdvanceMs(1000);
     }
 }
@@ -403,14 +403,14 @@ TEST_F(WheelTest, RestartForgetsEverythingWithoutTouchingTheClothes) {
 
     sim::Restart();
     EXPECT_TRUE(sim::ClothesCalls().empty());
-    EXPECT_FALSE(WheelOpen());
+    EXPECT_FALSE(WheelShown());
     // The mod no longer holds the hat's keys, and the slot is empty: nothing to toggle.
     OpenWheel();
     sim::Tap(sim::SectorPoint(0));
     sim::Frames(60);
     EXPECT_TRUE(sim::ClothesCalls().empty());
     sim::ReInitialise();
-    EXPECT_FALSE(WheelOpen());
+    EXPECT_FALSE(WheelShown());
 }
 
 TEST_F(WheelTest, MovingTheStickCancelsTheGestureAboveFifty) {
