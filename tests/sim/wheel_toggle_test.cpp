@@ -1,7 +1,8 @@
 // A press on a sector toggles its garment, end to end: the change at the
 // gesture's apply time and the saved keys put back; garments the game changes
-// meanwhile; and the change made at once when moving cuts the gesture short or
-// the player's skeleton cannot be had or recognised.
+// (put on while the wheel holds the old one, taken off after a put-back); and the
+// change made at once when moving cuts the gesture short or the player's
+// skeleton cannot be had or recognised.
 #include <cmath>
 #include <cstring>
 
@@ -104,6 +105,37 @@ TEST_F(WheelTest, AGarmentPutOnThroughTheGameIsNeverOverwritten) {
         EXPECT_EQ(sim::TextureKey(kHatSlot), hat.texture);
         EXPECT_EQ(sim::ModelKey(kHatModelSlot), hat.model);
     }
+}
+
+// A put-back ends the wheel's hold on the garment. When the game takes the hat
+// off afterwards (through its clothes descriptor), the wheel holds nothing: the
+// hat's sector shows no state wedge and an undimmed icon, and a press finds
+// nothing to put back and nothing to take off.
+TEST_F(WheelTest, AfterAPutBackAGarmentTheGameTakesOffIsNotHeldByTheWheel) {
+    OpenWheel();
+    const RwTexture* wornHatIcon = sim::DrawsOfLastFrame().at(1).texture;  // after the ring
+    sim::Tap(sim::SectorPoint(0));
+    sim::Frames(120);  // off
+    ASSERT_EQ(sim::TextureKey(kHatSlot), 0u);
+    ASSERT_EQ(sim::DrawsOfLastFrame().size(), 10u) << "the hat shown taken off";
+    sim::Tap(sim::SectorPoint(0));
+    sim::Frames(120);  // and back
+    ASSERT_NE(sim::TextureKey(kHatSlot), 0u);
+    ASSERT_EQ(sim::DrawsOfLastFrame().size(), 9u) << "the hat shown worn";
+
+    sim::SetTextureKey(kHatSlot, 0);  // the game takes the hat off
+    sim::SetModelKey(kHatModelSlot, 0);
+    sim::Frame();
+    const std::vector<sim::DrawRecord> draws = sim::DrawsOfLastFrame();
+    EXPECT_EQ(draws.size(), 9u) << "ring, seven icons, label: no state wedge";
+    EXPECT_EQ(draws.at(1).texture, wornHatIcon) << "the hat's icon undimmed";
+
+    sim::ClearRecords();
+    sim::Tap(sim::SectorPoint(0));
+    sim::Frames(120);
+    EXPECT_TRUE(sim::ClothesCalls().empty()) << "no garment changed, no rebuild";
+    EXPECT_EQ(sim::TextureKey(kHatSlot), 0u);
+    EXPECT_EQ(sim::ModelKey(kHatModelSlot), 0u);
 }
 
 TEST_F(WheelTest, MovingTheStickCancelsTheGestureAboveFifty) {
