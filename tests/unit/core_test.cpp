@@ -18,12 +18,13 @@ TEST(SectorGeometry, StraightDirectionsLandInTheirSectors) {
         float dx, dy;
         int sector;
     } cases[] = {
-        {0, -100, 0},    // straight up
-        {100, 0, 1},     // right: pi/2 lies in [2pi/7, 4pi/7)
-        {0, 100, 3},     // straight down
-        {-100, 0, 5},    // left
-        {-1, -1000, 6},  // just left of straight up
-        {1, -1000, 0},   // just right of it
+        {0, -100, 0},        // straight up
+        {100, 0, 1},         // right: pi/2 lies in [2pi/7, 4pi/7)
+        {0, 100, 3},         // straight down
+        {-100, 0, 5},        // left
+        {-1, -1000, 6},      // just left of straight up
+        {1, -1000, 0},       // just right of it
+        {-1e-5f, -1000, 6},  // so near straight up that the angle rounds to 2 pi
     };
     for (const auto& c : cases)
         EXPECT_EQ(core::SectorAt(core::WheelAngle(c.dx, c.dy)), c.sector) << c.dx << "," << c.dy;
