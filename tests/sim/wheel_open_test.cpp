@@ -1,6 +1,9 @@
 // Opening the wheel, end to end: the double tap (its timing, what breaks a pair,
 // a restart between its taps), the centre cell both taps must land in, and the
 // states of the player that refuse an opening.
+//
+// [SECTION] The double tap
+// [SECTION] Where the taps land, and who may open the wheel
 #include <ostream>
 #include <string>
 #include <vector>
@@ -9,7 +12,8 @@
 
 namespace {
 
-// [SECTION] The double tap: one row per sequence of taps, each in a fresh game.
+// [SECTION] The double tap
+// One row per sequence of taps, each in a fresh game.
 
 // One step of a double-tap row.
 enum TapStep {
