@@ -1,48 +1,28 @@
-// One full posing pass on the fixture ped skeleton: prepare the buffer, lean the
+// One full posing pass on the simulator's ped skeleton: prepare the buffer, lean the
 // hips, two spine bends, both legs planted, both arms reaching.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <string>
 
 #include "anim/PoseSolver.h"
+#include "sim/SkeletonFile.h"
 
 namespace {
-
-#ifdef VESTARO_FIXTURE_DIR
-const std::string kFixtureDir = VESTARO_FIXTURE_DIR;
-#else
-// The fixture sits beside this file's folder: <repo>/sim/data.
-const std::string kFixtureDir = [] {
-    std::string path = __FILE__;
-    path.erase(path.find_last_of('/'));
-    path.erase(path.find_last_of('/') + 1);
-    return path + "sim/data";
-}();
-#endif
 
 constexpr int kSlotIds[kBoneSlotCount] = {1,  2,  3,  4,  5,  22, 23, 24, 32,
                                           33, 34, 41, 42, 43, 51, 52, 53};
 
-// Fills skeletonMap from the fixture file as recognition would; false if unreadable.
+// Fills skeletonMap from the simulator's skeleton file as recognition would;
+// false if it does not read.
 bool LoadFixture() {
     std::memset(&skeletonMap, 0, sizeof skeletonMap);
-    std::ifstream in(kFixtureDir + "/ped-skeleton.csv");
+    const sim::SkeletonFile file = sim::ReadRestSkeleton();
     int ids[kMaxSkeletonNodes] = {};
-    std::string line;
     int n = 0;
-    while (std::getline(in, line) && n < kMaxSkeletonNodes) {
-        int node = 0, id = 0;
-        float v[12];
-        if (std::sscanf(line.c_str(), "%d,%d,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f", &node, &id,
-                        &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9],
-                        &v[10], &v[11]) != 14) {
-            continue;
-        }
-        ids[n] = id;
-        std::memcpy(&skeletonMap.world[n], v, sizeof v);
+    for (const sim::SkeletonRow& row : file.rows) {
+        if (n == kMaxSkeletonNodes) break;
+        ids[n] = row.boneId;
+        sim::CopyRowMatrix(row, skeletonMap.world[n]);
         ++n;
     }
     if (n < 8) return false;
@@ -65,7 +45,7 @@ bool LoadFixture() {
 
 void BM_FullPosingPass(benchmark::State& state) {
     if (!LoadFixture()) {
-        state.SkipWithError("fixture ped-skeleton.csv not readable");
+        state.SkipWithError("the simulator's skeleton file does not read");
         return;
     }
     // A frame of the HAT gesture: hands at the neck, torso bent, hips lowered.

@@ -591,9 +591,9 @@ void Settle() {
     sim::ShutdownRenderWare();  // last: the fading frames may have built textures
 }
 
-// Whether the wheel is open, seen from the game: an untracked touch index reaches
-// the game only while the wheel is closed.
-bool WheelOpen() {
+// Whether the wheel is shown (open and on screen), seen from the game: an
+// untracked touch index reaches the game only while the wheel is not shown.
+bool WheelShown() {
     sim::SetRecording(true);
     const size_t before = sim::TouchesSeen().size();
     sim::Touch(sim::kMove, 16, 0, 0);
@@ -627,14 +627,14 @@ void PutEverythingBack() {
     }
     const int missing = MissingItems();
     if (missing == 0) return;
-    if (!WheelOpen()) {
+    if (!WheelShown()) {
         sim::DoubleTapCentre();
         // On screen from the second frame at the latest: the first frame after a
         // clock that went back moves the fade nowhere.
         Frame(16);
         Frame(16);
     }
-    FUZZ_CHECK(WheelOpen(), "items %02x are off, and the wheel does not open", missing);
+    FUZZ_CHECK(WheelShown(), "items %02x are off, and the wheel does not show", missing);
     StepClock(1100);  // a failed build waits a second
     for (int i = 0; i < 12; ++i) Frame(16);
     for (int k = 0; k < 7; ++k) {

@@ -11,9 +11,8 @@
 // [SECTION] One input
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
-#include <string>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "FuzzInput.h"
@@ -21,6 +20,7 @@
 #include "anim/PoseTargets.h"
 #include "anim/Skeleton.h"
 #include "platform/GameLayout.h"
+#include "sim/SkeletonFile.h"
 
 namespace {
 
@@ -66,18 +66,18 @@ GameSkeleton Lay(const std::vector<Node>& nodes, int32_t declaredCount, bool noM
     return s;
 }
 
+// The simulator's rest pose; a file that does not read stops the fuzzer.
 std::vector<Node> LoadRestPose() {
+    const sim::SkeletonFile file = sim::ReadRestSkeleton();
+    if (!file.failure.empty()) {
+        std::fprintf(stderr, "%s\n", file.failure.c_str());
+        std::abort();
+    }
     std::vector<Node> nodes;
-    std::ifstream in(VESTARO_FIXTURE_DIR "/ped-skeleton.csv");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#' || line.rfind("node", 0) == 0) continue;
-        for (char& c : line) c = c == ',' ? ' ' : c;
-        std::istringstream row(line);
-        int index = 0;
-        Node node{};
-        row >> index >> node.id;
-        for (float& v : node.values) row >> v;
+    for (const sim::SkeletonRow& row : file.rows) {
+        Node node{row.boneId, {}};
+        const float* rows[] = {row.right, row.up, row.at, row.pos};
+        for (int v = 0; v < 12; ++v) node.values[v] = rows[v / 3][v % 3];
         nodes.push_back(node);
     }
     return nodes;

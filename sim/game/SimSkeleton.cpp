@@ -1,12 +1,10 @@
 // The game's skeletons: built from the rest-pose fixture, placed in the world,
 // recomputed by the game's matrix update, and drawn under the HUD.
 #include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "sim/Garments.h"
+#include "sim/SkeletonFile.h"
 #include "sim/game/SimWorld.h"
 
 namespace sim {
@@ -51,18 +49,13 @@ int ParentBoneId(int id) {
 }
 
 std::vector<BonePose> LoadRestPose() {
-    std::ifstream in(VESTARO_SIM_SKELETON);
-    if (!in) throw std::runtime_error("cannot read " VESTARO_SIM_SKELETON);
+    const SkeletonFile file = ReadRestSkeleton();
+    if (!file.failure.empty()) throw std::runtime_error(file.failure);
     std::vector<BonePose> bones;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#' || line.rfind("node", 0) == 0) continue;
-        for (char& c : line) c = c == ',' ? ' ' : c;
-        std::istringstream row(line);
-        int node = 0;
+    for (const SkeletonRow& row : file.rows) {
         BonePose bone{};
-        row >> node >> bone.boneId;
-        for (float* v : {bone.right, bone.up, bone.at, bone.pos}) row >> v[0] >> v[1] >> v[2];
+        bone.boneId = row.boneId;
+        CopyRowMatrix(row, bone);
         bones.push_back(bone);
     }
     for (BonePose& bone : bones) {

@@ -35,9 +35,11 @@ class SimTest : public ::testing::Test {
         return *static_cast<T*>(mod->Symbol(name));
     }
 
-    // Whether the wheel is open, seen from the game: an event with an index the
-    // wheel does not track reaches the game only while the wheel is closed.
-    static bool WheelOpen() {
+    // Whether the wheel is shown, seen from the game: open and drawn by the latest
+    // HUD frame, so it takes the touches. An event with an index the wheel does not
+    // track reaches the game only while the wheel is not shown (closed, or open but
+    // not on screen: paused, a cutscene, a screen it cannot be drawn on).
+    static bool WheelShown() {
         const size_t before = sim::TouchesSeen().size();
         sim::Touch(sim::kMove, 16, 0, 0);
         return sim::TouchesSeen().size() == before;

@@ -1,7 +1,7 @@
 // Odd but possible values from the game, through the simulator: screen sizes the
-// wheel cannot take (nothing built, drawn or published, one line per size), and
-// a player whose forward direction overflows (the skeleton left as the game made
-// it, the garment changed at once).
+// wheel cannot take (nothing built, drawn or published, one line per size and
+// again after a drawn frame), and a player whose forward direction overflows (the
+// skeleton left as the game made it, the garment changed at once).
 #include <climits>
 #include <cstring>
 
@@ -94,6 +94,36 @@ TEST_F(BoundsTest, ARefusedSizeDrawsNothingBuildsNothingAndSaysWhyOnce) {
     EXPECT_EQ(sim::LogLines().size(), std::size(kRefusedScreens) + std::size(kInARow) + 1)
         << "no other line";
     EXPECT_EQ(sim::TextureErrors(), 0);
+}
+
+// The line is written once per refused size, until a frame is drawn on a size
+// the wheel takes: the same size refused again after that says so again, for
+// either refusal.
+TEST_F(BoundsTest, ASizeRefusedAgainAfterADrawnFrameSaysSoAgain) {
+    // 0 x 0, out of range; the last, too large.
+    const RefusedScreen refusals[] = {kRefusedScreens[0],
+                                      kRefusedScreens[std::size(kRefusedScreens) - 1]};
+    ASSERT_FALSE(refusals[0].tooLarge);
+    ASSERT_TRUE(refusals[1].tooLarge);
+    Load();
+    sim::DoubleTapCentre();
+    sim::Frames(12);
+    ASSERT_EQ(sim::DrawsOfLastFrame().size(), 9u);
+    for (const RefusedScreen& screen : refusals) {
+        sim::ClearLog();
+        for (int time = 1; time <= 2; ++time) {
+            sim::SetScreenSize(screen.width, screen.height);
+            sim::Frames(3);
+            EXPECT_TRUE(sim::DrawsOfLastFrame().empty()) << Size(screen);
+            EXPECT_EQ(sim::CountLog(LineFor(screen)), time) << Size(screen) << ", time " << time;
+
+            sim::SetScreenSize(1280, 720);  // the size the textures were built for
+            sim::Frame();
+            EXPECT_EQ(sim::DrawsOfLastFrame().size(), 9u) << Size(screen) << ", time " << time;
+        }
+        EXPECT_EQ(sim::LogLines().size(), 2u) << Size(screen) << ": no other line";
+    }
+    EXPECT_EQ(sim::TexturesCreated(), 37) << "nothing built on a refused size";
 }
 
 TEST_F(BoundsTest, OnARefusedSizeFromTheStartAPressHitsNothing) {

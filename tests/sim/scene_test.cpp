@@ -137,7 +137,7 @@ TEST_P(CornerViewTest, NoCornerViewPixelLiesInsideTheOpenWheel) {
     sim::Frames(2);
     sim::DoubleTapCentre();
     sim::Frames(12);
-    ASSERT_TRUE(WheelOpen());
+    ASSERT_TRUE(WheelShown());
 
     // The open wheel's screenshot with the corner views and without them, at the
     // same moment: the pixels that differ are the corner views' in the picture.

@@ -83,8 +83,9 @@ class TouchThread {
         ++result.events;
     }
 
-    // The wheel is open when an untracked index does not reach the game.
-    bool ProbeOpen() {
+    // The wheel is shown (open and on screen) when an untracked index does not
+    // reach the game.
+    bool ProbeShown() {
         const int64_t seen = sim::TouchesSeenCount();
         Send(sim::kMove, 16 + static_cast<int>(choices_.Next(3)), {5, 5});
         return sim::TouchesSeenCount() == seen;
@@ -101,8 +102,8 @@ class TouchThread {
     }
 
     void EnsureOpen() {
-        if (ProbeOpen()) return;
-        for (int attempt = 0; !ProbeOpen(); ++attempt) {
+        if (ProbeShown()) return;
+        for (int attempt = 0; !ProbeShown(); ++attempt) {
             if (attempt == 50) {
                 result.failure = "the wheel does not open";
                 return;

@@ -83,7 +83,7 @@ TEST_F(TickTest, APlayerNoLongerEligibleDropsTheGestureAndTheQueue) {
         c.set(false);
         sim::Frames(150);
         EXPECT_TRUE(sim::ClothesCalls().empty()) << c.what;
-        if (WheelOpen()) {
+        if (WheelShown()) {
             EXPECT_EQ(ShownTakenOff(), 0u) << c.what << ": the hat shows as worn again";
             sim::Tap(sim::WheelCentre());
         }

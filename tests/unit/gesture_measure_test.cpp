@@ -17,9 +17,8 @@ namespace {
 using gesture::ItemMeasure;
 using gesture::Stage;
 
-const std::vector<gesture::RestBone>& Rest() {
-    static const std::vector<gesture::RestBone> rest =
-        gesture::LoadRestSkeleton(VESTARO_FIXTURE_DIR "/ped-skeleton.csv");
+const std::vector<sim::SkeletonRow>& Rest() {
+    static const std::vector<sim::SkeletonRow> rest = sim::ReadRestSkeleton().rows;
     return rest;
 }
 

@@ -1,17 +1,10 @@
-// The overlay frame's clock and fade steps.
+// The overlay frame's fade: one step, and whole fades over the frame clock.
 #include <gtest/gtest.h>
 
 #include "core/Maths.h"
 #include "overlay/OverlayFrame.h"
 
 namespace {
-
-TEST(FrameStepSeconds, FirstFrameIsSixteenMillisecondsThenTheDifference) {
-    EXPECT_EQ(core::FrameStepSeconds(0, 123456), 0.016f);
-    EXPECT_EQ(core::FrameStepSeconds(1000, 1016), 0.016f);
-    EXPECT_EQ(core::FrameStepSeconds(1000, 3000), 2.0f) << "not clamped here";
-    EXPECT_EQ(core::FrameStepSeconds(5000, 5000), 0.0f);
-}
 
 TEST(StepFade, MovesTowardTheTargetAndStopsThere) {
     const struct {

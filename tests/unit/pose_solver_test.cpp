@@ -13,12 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <string>
 
 #include "anim/PoseSolver.h"
+#include "sim/SkeletonFile.h"
 
 namespace {
 
@@ -119,24 +117,18 @@ void TransformSkeleton(const Mat3& r, Vec3 t) {
 constexpr int kFixtureSlotIds[kBoneSlotCount] = {1,  2,  3,  4,  5,  22, 23, 24, 32,
                                                  33, 34, 41, 42, 43, 51, 52, 53};
 
-// The humanoid rest pose of the fixture file: x right, y forward, z up, scale 1.
+// The humanoid rest pose of the simulator's skeleton file: x right, y forward,
+// z up, scale 1.
 void LoadFixture() {
     ResetSkeleton();
-    std::ifstream in(std::string(VESTARO_FIXTURE_DIR) + "/ped-skeleton.csv");
-    ASSERT_TRUE(in.good());
+    const sim::SkeletonFile file = sim::ReadRestSkeleton();
+    ASSERT_EQ(file.failure, "");
+    ASSERT_LE(file.rows.size(), static_cast<size_t>(kMaxSkeletonNodes));
     int ids[kMaxSkeletonNodes] = {};
-    std::string line;
-    while (std::getline(in, line)) {
-        int node = 0, id = 0;
-        float v[12];
-        if (std::sscanf(line.c_str(), "%d,%d,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f", &node, &id,
-                        &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9],
-                        &v[10], &v[11]) != 14) {
-            continue;  // comment or header
-        }
-        ASSERT_EQ(node, skeletonMap.nodeCount);
-        ids[node] = id;
-        AddNode(-1, {{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]}}, {v[9], v[10], v[11]});
+    for (const sim::SkeletonRow& row : file.rows) {
+        const int i = skeletonMap.nodeCount++;
+        ids[i] = row.boneId;
+        sim::CopyRowMatrix(row, skeletonMap.world[i]);
     }
     const int n = skeletonMap.nodeCount;
     ASSERT_EQ(n, 32);

@@ -1,17 +1,16 @@
-// Test skeletons: the ped rest pose read from the simulator's CSV, edited in
-// memory, and laid out as an RpHAnimHierarchy with the build's ABI layout.
+// Test skeletons: the ped rest pose read from the simulator's skeleton file,
+// edited in memory, and laid out as an RpHAnimHierarchy with the build's ABI layout.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <string>
 #include <vector>
 
 #include "anim/Skeleton.h"
 #include "platform/Game.h"
+#include "sim/SkeletonFile.h"
 
 namespace fixture {
 
@@ -20,25 +19,15 @@ struct Node {
     BoneMatrix m;
 };
 
-// The rest pose: x right, y forward, z up, origin at the ped's position.
+// The rest pose of the simulator's skeleton file: x right, y forward, z up,
+// origin at the ped's position. A file that does not read fails the test.
 inline std::vector<Node> LoadPedSkeleton() {
+    const sim::SkeletonFile file = sim::ReadRestSkeleton();
+    EXPECT_EQ(file.failure, "");
     std::vector<Node> nodes;
-    std::ifstream in(VESTARO_FIXTURE_DIR "/ped-skeleton.csv");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#' || line.rfind("node", 0) == 0) continue;
-        std::stringstream row(line);
-        std::string cell;
-        std::vector<float> values;
-        while (std::getline(row, cell, ',')) values.push_back(std::stof(cell));
-        if (values.size() != 14) continue;
-        Node node{static_cast<int32_t>(values[1]), {}};
-        for (int i = 0; i < 3; ++i) {
-            node.m.right[i] = values[2 + i];
-            node.m.up[i] = values[5 + i];
-            node.m.at[i] = values[8 + i];
-            node.m.pos[i] = values[11 + i];
-        }
+    for (const sim::SkeletonRow& row : file.rows) {
+        Node node{row.boneId, {}};
+        sim::CopyRowMatrix(row, node.m);
         nodes.push_back(node);
     }
     return nodes;

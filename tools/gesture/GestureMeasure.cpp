@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "anim/BoneHook.h"
 #include "anim/Dressing.h"
@@ -23,26 +22,6 @@ namespace gesture {
 using core::Vec3;
 
 // [SECTION] Rest skeleton and rig
-std::vector<RestBone> LoadRestSkeleton(const std::string& path) {
-    std::vector<RestBone> bones;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#' || line.rfind("node", 0) == 0) continue;
-        int node = 0, id = 0;
-        float v[12];
-        if (std::sscanf(line.c_str(), "%d,%d,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f", &node, &id,
-                        &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9],
-                        &v[10], &v[11]) != 14) {
-            return {};
-        }
-        RestBone bone{id, {}};
-        std::memcpy(&bone.m, v, sizeof v);
-        bones.push_back(bone);
-    }
-    return bones;
-}
-
 namespace {
 
 // Row vector (x, y) turned about z by the heading: x -> (c, s), y -> (-s, c).
@@ -57,19 +36,21 @@ constexpr uint32_t kPadMarker = 0xA5A5A5A5u;
 
 }  // namespace
 
-GestureRig::GestureRig(const std::vector<RestBone>& rest, const Stage& where) : stage(where) {
+GestureRig::GestureRig(const std::vector<sim::SkeletonRow>& rest, const Stage& where)
+    : stage(where) {
     nodeCount = static_cast<int>(rest.size());
     const float h = stage.headingDegrees * core::kDegreesToRadians;
     const float c = std::cos(h), s = std::sin(h);
-    for (const RestBone& bone : rest) {
-        BoneMatrix m = bone.m;
+    for (const sim::SkeletonRow& bone : rest) {
+        BoneMatrix m;
+        sim::CopyRowMatrix(bone, m);
         for (float& v : m.pos) v *= stage.size;
         for (float* row : {m.right, m.up, m.at, m.pos}) Turn(row, c, s);
         m.pos[0] += stage.x;
         m.pos[1] += stage.y;
         m.pos[2] += stage.z;
         game.push_back(m);
-        ids.push_back(bone.id);
+        ids.push_back(bone.boneId);
     }
 
     header.assign(8, 0);

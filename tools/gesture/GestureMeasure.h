@@ -4,8 +4,8 @@
 // and moves without jumps.
 //
 // Usage (one thread; the calls set the player's placement and put it back):
-//   1. LoadRestSkeleton(csv)            the ped rest pose (x right, y forward, z up)
-//   2. GestureRig rig(rest, stage)      the skeleton placed in the world
+//   1. sim::ReadRestSkeleton()          the ped rest pose (x right, y forward, z up)
+//   2. GestureRig rig(rows, stage)      the skeleton placed in the world
 //   3. MeasureItem(rig, item)           the measures over a whole track
 //      PoseFrame(rig, item, t, frame)   one posed frame, for pictures
 //   4. FormatMeasures(measures)         a text table of the figures
@@ -22,6 +22,7 @@
 
 #include "anim/PoseSolver.h"
 #include "anim/Skeleton.h"
+#include "sim/SkeletonFile.h"
 
 namespace gesture {
 
@@ -34,11 +35,6 @@ inline constexpr float kTickStepLimit = 0.1f;        // (d) hand or elbow travel
 inline constexpr float kArmClearance = 0.10f;        // (e) forearm and hand to pelvis-neck
 
 // [SECTION] The skeleton and where it stands
-struct RestBone {
-    int32_t id;    // bone ID of the game's ped skeleton
-    BoneMatrix m;  // ped space: x right, y forward, z up, origin at the ped's position
-};
-
 struct Stage {
     float x, y, z;         // world position of the ped
     float headingDegrees;  // turns forward (0, 1) into (-sin h, cos h)
@@ -49,12 +45,10 @@ inline constexpr Stage kFarStage{2488.5f, -1666.25f, 13.4f, 37.0f, 1.0f};
 // Elsewhere, turned the other way, a larger body.
 inline constexpr Stage kTurnedLargeStage{-1830.75f, 1204.5f, 31.2f, 211.5f, 1.35f};
 
-// The rest pose from the simulator's CSV; empty when the file cannot be read.
-std::vector<RestBone> LoadRestSkeleton(const std::string& path);
-
 // The skeleton placed on a stage, as an RpHAnimHierarchy in the build's layout.
 struct GestureRig {
-    GestureRig(const std::vector<RestBone>& rest, const Stage& stage);
+    // `rest`: the rows of a rest-pose skeleton file (sim/SkeletonFile.h).
+    GestureRig(const std::vector<sim::SkeletonRow>& rest, const Stage& stage);
 
     Stage stage;
     int nodeCount = 0;

@@ -23,6 +23,7 @@
 #include "clothing/Clothing.h"
 #include "sim/Animation.h"
 #include "sim/Png.h"
+#include "sim/SkeletonFile.h"
 #include "tools/gesture/ContactSheet.h"
 #include "tools/gesture/GestureMeasure.h"
 
@@ -39,7 +40,7 @@ constexpr const char* kUsage =
 struct Options {
     std::string outDir;
     int item = -1;
-    std::string skeleton = VESTARO_GESTURE_SKELETON;
+    std::string skeleton = sim::RestSkeletonPath();
     float step = 0.1f;
     bool animate = false;
     bool help = false;
@@ -131,11 +132,12 @@ int main(int argc, char** argv) {
         std::fputs("no animation support in this build (libwebp missing)\n", stderr);
         return 1;
     }
-    const std::vector<gesture::RestBone> rest = gesture::LoadRestSkeleton(options.skeleton);
-    if (rest.empty()) {
-        std::fprintf(stderr, "cannot read the skeleton %s\n", options.skeleton.c_str());
+    const sim::SkeletonFile skeleton = sim::ReadSkeletonFile(options.skeleton);
+    if (!skeleton.failure.empty()) {
+        std::fprintf(stderr, "cannot use the skeleton: %s\n", skeleton.failure.c_str());
         return 1;
     }
+    const std::vector<sim::SkeletonRow>& rest = skeleton.rows;
     std::error_code error;
     std::filesystem::create_directories(options.outDir, error);
 
