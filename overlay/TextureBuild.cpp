@@ -72,6 +72,8 @@ enum class JobStatus : uint8_t { kWaiting, kDrawing, kDrawn, kFailed };
 // Everything the threads of one build share. The job states, the claim cursor and
 // the hand-over cursor change under `lock`; a job's canvases belong to the thread
 // drawing it, then (once it is marked drawn under the lock) to the hand-over.
+// A sleeping thread is woken only by what it waits for: a wake-up costs the
+// system more than a small job's drawing.
 struct Pipeline {
     explicit Pipeline(const PipelineWork& w, int drawingThreads)
         : work(w), jobsAhead(2 * drawingThreads) {}
@@ -79,9 +81,12 @@ struct Pipeline {
     const PipelineWork& work;
     const int jobsAhead;  // a job is claimed only this far ahead of the hand-over
     std::mutex lock;
-    std::condition_variable changed;
-    int nextJob = 0;     // the next job to claim
-    int handedOver = 0;  // jobs handed over
+    std::condition_variable jobFinished;  // the game thread sleeps here on `awaited`
+    std::condition_variable windowMoved;  // workers sleep here until they may claim
+    int awaited = -1;                     // the job the game thread sleeps on, or -1
+    int workersWaiting = 0;               // workers asleep on windowMoved
+    int nextJob = 0;                      // the next job to claim
+    int handedOver = 0;                   // jobs handed over
     bool stopping = false;
     JobStatus status[kMaxPipelineJobs] = {};
     Canvas canvases[kMaxPipelineJobs][kMaxCanvasesPerJob];
@@ -112,7 +117,7 @@ void DrawNextJob(Pipeline& p, std::unique_lock<std::mutex>& guard, bool onWorker
     if (onWorker) p.jobsDrawnByWorkers.fetch_add(1);
     guard.lock();
     p.status[job] = drawn ? JobStatus::kDrawn : JobStatus::kFailed;
-    p.changed.notify_all();
+    if (job == p.awaited) p.jobFinished.notify_one();
 }
 
 void WorkerLoop(Pipeline& p) {
@@ -120,8 +125,10 @@ void WorkerLoop(Pipeline& p) {
     while (!p.stopping && p.nextJob < p.work.jobCount) {
         if (CanClaim(p)) {
             DrawNextJob(p, guard, true);
-        } else {
-            p.changed.wait(guard);
+        } else {  // the window is full: the hand-over moves it
+            ++p.workersWaiting;
+            p.windowMoved.wait(guard);
+            --p.workersWaiting;
         }
     }
 }
@@ -133,8 +140,10 @@ bool HandOverAll(Pipeline& p) {
         while (p.status[job] == JobStatus::kWaiting || p.status[job] == JobStatus::kDrawing) {
             if (CanClaim(p)) {
                 DrawNextJob(p, guard, false);
-            } else {
-                p.changed.wait(guard);
+            } else {  // a worker draws it
+                p.awaited = job;
+                p.jobFinished.wait(guard);
+                p.awaited = -1;
             }
         }
         if (p.status[job] == JobStatus::kFailed) return false;
@@ -143,7 +152,7 @@ bool HandOverAll(Pipeline& p) {
         FreeCanvases(p.canvases[job]);
         guard.lock();
         p.handedOver = job + 1;
-        p.changed.notify_all();
+        if (p.workersWaiting > 0) p.windowMoved.notify_all();
     }
     return true;
 }
@@ -167,7 +176,7 @@ class Workers {
             std::lock_guard<std::mutex> guard(pipeline_.lock);
             pipeline_.stopping = true;
         }
-        pipeline_.changed.notify_all();
+        pipeline_.windowMoved.notify_all();
         for (int i = 0; i < started_; ++i) threads_[i].join();
     }
     Workers(const Workers&) = delete;
