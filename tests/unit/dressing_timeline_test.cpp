@@ -15,6 +15,7 @@
 #include "sim/Log.h"
 #include "skeleton_fixture.h"
 #include "tests/MessageLines.h"
+#include "tests/support/Restored.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(FrameClock, StepIsClampedAndStartsAt16Ms) {
 }
 
 TEST(FrameClock, TickReadsTheSteadyClock) {
-    const FrameClock saved = frameClock;
+    const Restored<FrameClock> clock(frameClock);
     frameClock.lastMs = 0;
     const int64_t before = platform::SteadyClockMs();
     EXPECT_EQ(FrameClockTick(), 0.016f);
@@ -50,7 +51,6 @@ TEST(FrameClock, TickReadsTheSteadyClock) {
     const float dt = FrameClockTick();
     EXPECT_GE(dt, 0.0f);
     EXPECT_LE(dt, 0.1f);
-    frameClock = saved;
 }
 
 // [SECTION] Pose evaluation.
@@ -164,8 +164,6 @@ constexpr int kHatSlot = 16;
 class DressingTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        savedFunctions = game::fn;
-        savedPlacement = playerPlacement;
         playerPlacement = PlayerPlacement{0.0f, 1.0f, 0.0f, 0.0f, 0.0f};
         game::fn.setTextureAndModel = FakeSetTextureAndModel;
         game::fn.rebuildPlayer = FakeRebuildPlayer;
@@ -186,8 +184,6 @@ class DressingTest : public ::testing::Test {
     void TearDown() override {
         ResetDressing();
         ForgetClothingBackups();
-        game::fn = savedFunctions;
-        playerPlacement = savedPlacement;
     }
 
     void SetStick(int16_t x, int16_t y) {
@@ -205,8 +201,8 @@ class DressingTest : public ::testing::Test {
     fixture::FakePed ped;
     fixture::Hierarchy skeleton;
     alignas(8) uint8_t pad[0x40];
-    game::Functions savedFunctions{};
-    PlayerPlacement savedPlacement{};
+    const Restored<game::Functions> functions{game::fn};
+    const Restored<PlayerPlacement> placement{playerPlacement};
 };
 
 std::string NotRecognisedLine(int code, const void* hierarchy) {

@@ -6,6 +6,7 @@
 #include "clothing/GameTick.h"
 #include "input/WheelInput.h"
 #include "skeleton_fixture.h"
+#include "tests/support/Restored.h"
 
 namespace {
 
@@ -17,7 +18,6 @@ CPed* FakeFindPlayerPed(int) {
 class GameTickTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        savedFunctions = game::fn;
         game::fn = game::Functions{};
         game::fn.findPlayerPed = FakeFindPlayerPed;
         thePlayer = &player;
@@ -29,11 +29,10 @@ class GameTickTest : public ::testing::Test {
         CloseWheel();
         TakeOpenRequest();
         thePlayer = nullptr;
-        game::fn = savedFunctions;
     }
 
     fixture::FakePed player;
-    game::Functions savedFunctions{};
+    const Restored<game::Functions> functions{game::fn};
 };
 
 // A double tap can finish on the touch thread just as the game thread opens the

@@ -11,6 +11,7 @@
 #include "anim/PoseSolver.h"
 #include "anim/PoseTargets.h"
 #include "skeleton_fixture.h"
+#include "tests/support/Restored.h"
 
 namespace {
 
@@ -52,8 +53,6 @@ std::vector<fixture::Node> PlacedSkeleton(float size) {
 class GestureHookTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        savedUpdate = VT_UpdateMatrices;
-        savedPlacement = playerPlacement;
         SetUpGame(1.0f);
         VT_UpdateMatrices = GameUpdateMatrices;
         playerPlacement = {-std::sin(kHeading), std::cos(kHeading), kPlaceX, kPlaceY, kPlaceZ};
@@ -61,8 +60,6 @@ class GestureHookTest : public ::testing::Test {
         poseActive.store(true);
     }
     void TearDown() override {
-        VT_UpdateMatrices = savedUpdate;
-        playerPlacement = savedPlacement;
         poseTargets = PoseTargets{};
         poseActive.store(false);
         currentHierarchy = nullptr;
@@ -105,8 +102,8 @@ class GestureHookTest : public ::testing::Test {
     }
 
     Game game;
-    game::UpdateMatricesFn savedUpdate = nullptr;
-    PlayerPlacement savedPlacement{};
+    const Restored<game::UpdateMatricesFn> update{VT_UpdateMatrices};
+    const Restored<PlayerPlacement> placement{playerPlacement};
 };
 
 // A hand held at full weight on the neck, in front and to the side.

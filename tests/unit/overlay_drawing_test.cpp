@@ -10,6 +10,7 @@
 #include "overlay/OverlayLayout.h"
 #include "overlay/WheelDrawing.h"
 #include "overlay/WheelTextures.h"
+#include "tests/support/Restored.h"
 
 namespace {
 
@@ -56,7 +57,6 @@ TEST(WheelFrameLook, FollowsTheSmoothstepOfTheFade) {
 class WheelDrawingTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        savedFns = game::fn;
         game::fn.spriteDraw = &RecordDraw;
         draws().clear();
         layout = ComputeOverlayLayout(1280, 720);
@@ -79,7 +79,6 @@ class WheelDrawingTest : public ::testing::Test {
         t.built = true;
     }
     void TearDown() override {
-        game::fn = savedFns;
         wheelTextures = WheelTextures{};
         wheelInput.hoveredSector.store(-1);
         takenOffMask.store(0);
@@ -104,7 +103,7 @@ class WheelDrawingTest : public ::testing::Test {
     }
 
     static inline uint64_t storage[kWheelTextureCount];
-    game::Functions savedFns{};
+    const Restored<game::Functions> functions{game::fn};
     OverlayLayout layout{};
 };
 
@@ -212,7 +211,7 @@ TEST_F(WheelDrawingTest, MissingTexturesAreSkipped) {
 }
 
 TEST(DrawCenteredTexture, ClampsAlphaAndSkipsNothingToDraw) {
-    const game::Functions saved = game::fn;
+    const Restored<game::Functions> functions(game::fn);
     game::fn.spriteDraw = &RecordDraw;
     static uint64_t fake;
     RwTexture* texture = reinterpret_cast<RwTexture*>(&fake);
@@ -238,7 +237,6 @@ TEST(DrawCenteredTexture, ClampsAlphaAndSkipsNothingToDraw) {
         EXPECT_EQ(draws()[0].width, 40.0f);
         EXPECT_EQ(draws()[0].height, 20.0f);
     }
-    game::fn = saved;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "overlay/OverlayLayout.h"
 #include "overlay/WheelTextures.h"
 #include "raster/Canvas.h"
+#include "tests/support/Restored.h"
 
 namespace {
 
@@ -54,12 +55,10 @@ TEST(WheelTextureSizes, FollowTheScreenHeight) {
 class ReleaseTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        savedFns = game::fn;
         game::fn.rwTextureDestroy = &RecordDestroy;
         destroyed().clear();
     }
     void TearDown() override {
-        game::fn = savedFns;
         wheelTextures = WheelTextures{};
         poseActive.store(false);
         currentHierarchy = nullptr;
@@ -91,7 +90,7 @@ class ReleaseTest : public ::testing::Test {
         t.built = true;
     }
     static inline uint64_t storage[kWheelTextureCount];
-    game::Functions savedFns{};
+    const Restored<game::Functions> functions{game::fn};
 };
 
 TEST_F(ReleaseTest, DestroysEachTextureOnceInOrder) {

@@ -9,6 +9,7 @@
 
 #include "platform/Game.h"
 #include "raster/Canvas.h"
+#include "tests/support/Restored.h"
 
 namespace {
 
@@ -112,7 +113,6 @@ RwTexture* FakeTextureCreate(RwRaster* raster) {
 class GameTexture : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_ = game::fn;
         fake = &rw_;
         game::fn.rwImageCreate = FakeImageCreate;
         game::fn.rwImageAllocatePixels = FakeImageAllocatePixels;
@@ -127,12 +127,9 @@ class GameTexture : public ::testing::Test {
             canvas_.pixels[i] = static_cast<uint8_t>(i + 1);
         }
     }
-    void TearDown() override {
-        game::fn = saved_;
-        fake = nullptr;
-    }
+    void TearDown() override { fake = nullptr; }
 
-    game::Functions saved_{};
+    const Restored<game::Functions> functions_{game::fn};
     FakeRw rw_;
     Canvas canvas_;
 };
@@ -202,11 +199,10 @@ TEST_F(GameTexture, AStrideShorterThanARowIsRefused) {
 TEST_F(GameTexture, AMissingFunctionGivesNullWithoutCallingAnything) {
     const auto check = [&](auto member, const char* name) {
         rw_ = FakeRw{};
-        const game::Functions full = game::fn;
+        const Restored<game::Functions> full(game::fn);
         game::fn.*member = nullptr;
         EXPECT_EQ(canvas_.ToTexture(), nullptr) << name;
         EXPECT_EQ(rw_.imagesCreated, 0) << name;
-        game::fn = full;
     };
     check(&game::Functions::rwImageCreate, "RwImageCreate");
     check(&game::Functions::rwImageAllocatePixels, "RwImageAllocatePixels");

@@ -6,6 +6,7 @@
 
 #include "anim/Skeleton.h"
 #include "skeleton_fixture.h"
+#include "tests/support/Restored.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ TEST(SkeletonOverflow, AForwardDirectionWhoseLengthOverflowsIsRefused) {
         {"1.8e19 still fits", 1.8e19f, 0.0f, 0.0f, true, 1.0f, 0.0f},
         {"2e19 but far away", 2e19f, 1.0f, -20.0f, true, 0.0f, 1.0f},
     };
-    const PlayerPlacement saved = playerPlacement;
+    const Restored<PlayerPlacement> placement(playerPlacement);
     const std::vector<fixture::Node> rest = fixture::LoadPedSkeleton();
     fixture::Hierarchy hierarchy = fixture::BuildHierarchy(rest);
     for (const auto& c : cases) {
@@ -39,7 +40,6 @@ TEST(SkeletonOverflow, AForwardDirectionWhoseLengthOverflowsIsRefused) {
             EXPECT_EQ(skeletonMap.errorCode, kSkeletonBadAxes) << c.name;
         }
     }
-    playerPlacement = saved;
 }
 
 }  // namespace

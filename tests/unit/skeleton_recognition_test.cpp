@@ -9,6 +9,7 @@
 
 #include "anim/Skeleton.h"
 #include "skeleton_fixture.h"
+#include "tests/support/Restored.h"
 
 namespace {
 
@@ -347,7 +348,7 @@ TEST(SkeletonParents, AnAncestorAfterItsNodeIsRejected) {
 // [SECTION] Player placement.
 
 TEST(PlayerPlacementCapture, ReadsTheMatrixElseHeadingAndPlacement) {
-    const PlayerPlacement saved = playerPlacement;
+    const Restored<PlayerPlacement> placement(playerPlacement);
     fixture::FakePed ped;
     ped.SetMatrix(0.5f, -2.0f, 10.0f, 20.0f, 30.0f);
     CapturePlayerPlacement(ped.get());
@@ -364,7 +365,6 @@ TEST(PlayerPlacementCapture, ReadsTheMatrixElseHeadingAndPlacement) {
     EXPECT_EQ(playerPlacement.posX, -1.0f);
     EXPECT_EQ(playerPlacement.posY, -2.0f);
     EXPECT_EQ(playerPlacement.posZ, -3.0f);
-    playerPlacement = saved;
 }
 
 }  // namespace
