@@ -341,7 +341,7 @@ void ResetWorld() {
 
 void ResetWorldKeepingHooks() {
     World& world = TheWorld();
-    world.gameThread = std::this_thread::get_id();
+    world.gameThread.store(std::this_thread::get_id());
     world.renderWareCallsOffGameThread.store(0);
     world.renderWareWallMs = 0;
     std::memset(world.ped, 0, sizeof world.ped);
@@ -520,6 +520,7 @@ void Touch(int kind, int index, int x, int y) {
     SimTouchEvent(kind, index, x, y);
 }
 void GameProcess() {
+    TheWorld().gameThread.store(std::this_thread::get_id());
     SimGameProcess();
 }
 void UpdateSkeletons() {
@@ -539,6 +540,7 @@ void SetCornerViews(bool on) {
     TheWorld().cornerViews = on;
 }
 void DrawHud() {
+    TheWorld().gameThread.store(std::this_thread::get_id());
     TheWorld().hudFrames.fetch_add(1);
     SimHudDraw();
 }

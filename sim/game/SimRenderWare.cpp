@@ -85,7 +85,7 @@ void ResetRenderWare(World& world) {
 
 void NoteRenderWareCall(RenderWareCall::Kind kind, int width, int height) {
     World& world = TheWorld();
-    if (std::this_thread::get_id() != world.gameThread)
+    if (std::this_thread::get_id() != world.gameThread.load())
         world.renderWareCallsOffGameThread.fetch_add(1);
     std::lock_guard<std::mutex> guard(world.recordMutex);
     if (world.recording.load()) world.renderWareCalls.push_back({kind, width, height});
@@ -319,7 +319,7 @@ void SimSpriteDraw(CSprite2d* sprite, float left, float top, float width, float 
     sim::NoteCall(sim::Call::SpriteDraw);
     const CRGBA* colour = &colourRecord;
     sim::World& world = TheWorld();
-    if (std::this_thread::get_id() != world.gameThread)
+    if (std::this_thread::get_id() != world.gameThread.load())
         world.renderWareCallsOffGameThread.fetch_add(1);
     sim::currentSprite = sprite;
     const RwTexture* texture = sprite->texture;

@@ -84,7 +84,8 @@ struct World {
     std::vector<DrawRecord> draws;
     std::vector<Call> callOrder;
     std::vector<RenderWareCall> renderWareCalls;
-    std::thread::id gameThread;  // the thread that last reset the world
+    // The game's thread: the one that last reset the world or ran a tick or a HUD frame.
+    std::atomic<std::thread::id> gameThread{};
     std::atomic<int> renderWareCallsOffGameThread{0};
     double renderWareWallMs = 0;  // game thread only
     std::atomic<int64_t> ticks{0};

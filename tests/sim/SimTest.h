@@ -21,7 +21,11 @@ class SimTest : public ::testing::Test {
         sim::ClearLog();
         sim::SetPictures(false);  // the tests read records, not pictures
     }
-    void TearDown() override { mod.reset(); }
+    void TearDown() override {
+        // Textures, images, rasters and sprites are the game thread's alone, workers or not.
+        EXPECT_EQ(sim::RenderWareCallsOffGameThread(), 0);
+        mod.reset();
+    }
 
     // Set up failures and the world first, then load.
     void Load() {

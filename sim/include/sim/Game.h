@@ -148,7 +148,8 @@ struct RenderWareCall {
 };
 std::vector<RenderWareCall> RenderWareCalls();
 // Calls of the game's RenderWare functions (the sprite draw included) made on a
-// thread other than the game's, the one that last reset the world.
+// thread other than the game's: the one that last reset the world or ran a game
+// tick or HUD frame.
 int RenderWareCallsOffGameThread();
 // Real (wall clock) milliseconds spent inside the game's image, raster and texture
 // functions since the world was reset: the simulator's own share of a texture build.
