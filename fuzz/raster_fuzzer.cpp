@@ -217,6 +217,20 @@ void CompareWithReference(const RasterOp& op, const Canvas& before, const Canvas
                static_cast<int>(op.kind));
 }
 
+// FillWedgePair for a wedge operation: its first canvas holds what FillWedge drew
+// with the operation's colour, its second what the plain form draws with another.
+void CheckWedgePair(const RasterOp& op, const Canvas& fillWedge) {
+    const CanvasColor second{op.colour.b, op.colour.r, op.colour.g, 1.0f - op.colour.a};
+    Canvas first;
+    Canvas other;
+    FillWedgePair(first, other, op.side, op.wedge, op.sector, op.colour, second);
+    FUZZ_CHECK(first.pixels == fillWedge.pixels, "the pair's first wedge differs from FillWedge");
+    Canvas reference;
+    reference::FillWedge(reference, op.side, op.wedge, op.sector, second);
+    FUZZ_CHECK(other.pixels == reference.pixels,
+               "the pair's second wedge differs from the reference");
+}
+
 }  // namespace
 
 // [SECTION] One input: a canvas size, then operations drawn in turn.
@@ -231,6 +245,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const Canvas before = canvas;
         RenderWithCanvas(op, canvas);
         CompareWithReference(op, before, canvas);
+        if (op.kind == OpKind::Wedge) CheckWedgePair(op, canvas);
 
         if (ResetsTheCanvas(op)) {
             const int32_t w = op.kind == OpKind::Label ? op.labelWidth : op.side;

@@ -65,9 +65,10 @@ ScaledAlphaTable ScaledAlphaFor(float factor) {
 }  // namespace
 
 void Canvas::ScaleAlpha(float factor) {
+    const size_t count = pixels.size() / 4;
+    if (count == 0) return;  // an empty canvas has no pixel (and no data to point into)
     const ScaledAlphaTable table = ScaledAlphaFor(factor);
     uint8_t* alpha = pixels.data() + 3;
-    const size_t count = pixels.size() / 4;
     for (size_t i = 0; i < count; ++i, alpha += 4) *alpha = table.of[*alpha];
 }
 

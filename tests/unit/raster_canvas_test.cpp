@@ -93,3 +93,42 @@ TEST(RasterCanvas, BlendOutsideTheCanvasChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every alpha value through ScaleAlpha and CopyWithScaledAlpha: the colour bytes
+// kept, each alpha truncated from alpha x factor; an empty canvas stays empty.
+TEST(RasterCanvas, ScaledAlphaKeepsColoursAndTruncatesEveryAlpha) {
+    Canvas source;
+    source.Reset(256, 1);
+    for (int a = 0; a < 256; ++a) {
+        const uint8_t pixel[4] = {static_cast<uint8_t>(a), 7, static_cast<uint8_t>(255 - a),
+                                  static_cast<uint8_t>(a)};
+        std::memcpy(&source.pixels[static_cast<size_t>(a) * 4], pixel, 4);
+    }
+    for (float factor : {0.55f, 0.0f, 1.0f, 0.333f}) {
+        Canvas copy;
+        copy.CopyWithScaledAlpha(source, factor);
+        Canvas inPlace = source;
+        inPlace.ScaleAlpha(factor);
+        ASSERT_EQ(copy.width, 256);
+        ASSERT_EQ(copy.height, 1);
+        EXPECT_EQ(copy.pixels, inPlace.pixels) << factor;
+        for (int a = 0; a < 256; ++a) {
+            const uint8_t* px = &copy.pixels[static_cast<size_t>(a) * 4];
+            EXPECT_EQ(px[0], a);
+            EXPECT_EQ(px[1], 7);
+            EXPECT_EQ(px[2], 255 - a);
+            EXPECT_EQ(px[3], static_cast<uint8_t>(static_cast<float>(a) * factor))
+                << "alpha " << a << " x " << factor;
+        }
+    }
+    Canvas empty;
+    empty.ScaleAlpha(0.55f);
+    Canvas copyOfEmpty;
+    copyOfEmpty.CopyWithScaledAlpha(empty, 0.55f);
+    EXPECT_TRUE(copyOfEmpty.pixels.empty());
+    EXPECT_EQ(copyOfEmpty.width, 0);
+}
+
+}  // namespace
