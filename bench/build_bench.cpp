@@ -2,12 +2,14 @@
 // game's texture creation replaced by a copy into an image-sized buffer. Per
 // screen height:
 //   Build        the overlay's own BuildWheelTextures (BuildWorkerCount() workers)
+//   FreshBuild   the same after the allocator gave its free memory back to the
+//                system, as before a game's first build: every canvas is fresh pages
 //   Alone        the same pipeline on the game thread alone (no worker)
 //   Ring         the largest job (the ring) alone
 //   Plain        the 37 pictures drawn with the plain reference rasterisers
 //   Floor        the same canvas clears and copies with nothing drawn, one canvas
 //                kept from build to build (warm memory)
-//   FreshFloor   the same with a new canvas every build (fresh memory)
+//   FreshFloor   the same with a new canvas of fresh pages every build
 // Every run reports per build: wall time (the benchmark's time), the calling
 // (game) thread's CPU, the CPU of all threads together, minor page faults and the
 // peak heap the build adds. A table after the runs sets them side by side.
@@ -138,12 +140,21 @@ class BuildMeter {
 
 // [SECTION] Benchmarks
 
-void BM_Build(benchmark::State& state) {
+// Gives the allocator's free memory back to the system, outside the timing, so
+// the next build's canvases are fresh pages, as in the first build of a game.
+void ReturnFreeMemory(benchmark::State& state) {
+    state.PauseTiming();
+    malloc_trim(0);
+    state.ResumeTiming();
+}
+
+void Build(benchmark::State& state, bool fresh) {
     const int height = static_cast<int>(state.range(0));
     const OverlayLayout layout = ComputeOverlayLayout(ScreenWidth(height), height);
     replay::TextureCapture capture(false);
     BuildMeter meter;
     for (auto _ : state) {
+        if (fresh) ReturnFreeMemory(state);
         meter.Start();
         benchmark::DoNotOptimize(BuildWheelTextures(ScreenWidth(height), height, layout));
         meter.Stop();
@@ -152,6 +163,14 @@ void BM_Build(benchmark::State& state) {
     state.counters["workers"] = BuildWorkerCount();
     ReleaseWheelTextures();
     wheelTextures = WheelTextures{};
+}
+
+void BM_Build(benchmark::State& state) {
+    Build(state, false);
+}
+
+void BM_FreshBuild(benchmark::State& state) {
+    Build(state, true);
 }
 
 void BM_Alone(benchmark::State& state) {
@@ -189,7 +208,7 @@ void ToTexture(const Canvas& canvas, int, void*) {
     benchmark::DoNotOptimize(canvas.ToTexture());
 }
 
-void BuildWithForm(benchmark::State& state, replay::BuildForm form, bool warm) {
+void BuildWithForm(benchmark::State& state, replay::BuildForm form, bool warm, bool fresh) {
     const int height = static_cast<int>(state.range(0));
     const WheelPictureParams params =
         WheelPictureParamsFor(ComputeOverlayLayout(ScreenWidth(height), height));
@@ -197,6 +216,7 @@ void BuildWithForm(benchmark::State& state, replay::BuildForm form, bool warm) {
     BuildMeter meter;
     Canvas kept;  // the warm floor's canvas, kept from build to build
     for (auto _ : state) {
+        if (fresh) ReturnFreeMemory(state);
         meter.Start();
         if (warm) {
             replay::DrawWheelPictures(kept, params, form, &ToTexture, nullptr);
@@ -211,15 +231,15 @@ void BuildWithForm(benchmark::State& state, replay::BuildForm form, bool warm) {
 }
 
 void BM_Plain(benchmark::State& state) {
-    BuildWithForm(state, replay::BuildForm::kPlain, false);
+    BuildWithForm(state, replay::BuildForm::kPlain, false, false);
 }
 
 void BM_Floor(benchmark::State& state) {
-    BuildWithForm(state, replay::BuildForm::kFloor, true);
+    BuildWithForm(state, replay::BuildForm::kFloor, true, false);
 }
 
 void BM_FreshFloor(benchmark::State& state) {
-    BuildWithForm(state, replay::BuildForm::kFloor, false);
+    BuildWithForm(state, replay::BuildForm::kFloor, false, true);
 }
 
 void Heights(benchmark::internal::Benchmark* b) {
@@ -228,6 +248,7 @@ void Heights(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Build)->Apply(Heights);
+BENCHMARK(BM_FreshBuild)->Apply(Heights);
 BENCHMARK(BM_Alone)->Apply(Heights);
 BENCHMARK(BM_Ring)->Apply(Heights);
 BENCHMARK(BM_Floor)->Apply(Heights);
@@ -272,7 +293,7 @@ int main(int argc, char** argv) {
                 BuildWorkerCount());
     std::printf(
         "height  game cpu   wall  all cpu  alone cpu  floor  fresh floor  wall/floor  "
-        "all/alone  peak heap  plain/wall  ring/alone\n");
+        "all/alone  peak heap  plain/wall  ring/alone  fresh wall  faults\n");
     for (int height : kHeights) {
         auto find = [&reporter, height](const char* form, Figures& out) {
             const auto it = reporter.figures.find(std::string("BM_") + form + "/" +
@@ -281,18 +302,21 @@ int main(int argc, char** argv) {
             out = it->second;
             return true;
         };
-        Figures build{}, alone{}, floor{}, fresh{}, plain{}, ring{};
+        Figures build{}, alone{}, floor{}, fresh{}, plain{}, ring{}, freshBuild{};
         if (!find("Build", build) || !find("Alone", alone) || !find("Floor", floor)) continue;
         const bool hasFresh = find("FreshFloor", fresh);
         const bool hasPlain = find("Plain", plain);
         const bool hasRing = find("Ring", ring);
+        const bool hasFreshBuild = find("FreshBuild", freshBuild);
         std::printf(
-            "%6d %9.2f %6.2f %8.2f %10.2f %6.2f %12.2f %10.2fx %9.2fx %10.1f %10.1fx %10.2f\n",
+            "%6d %9.2f %6.2f %8.2f %10.2f %6.2f %12.2f %10.2fx %9.2fx %10.1f %10.1fx %10.2f %11.2f "
+            "%7.0f\n",
             height, build.gameCpuMs, build.wallMs, build.allCpuMs, alone.allCpuMs, floor.wallMs,
             hasFresh ? fresh.wallMs : 0.0, build.wallMs / floor.wallMs,
             build.allCpuMs / alone.allCpuMs, build.peakHeapMb,
             hasPlain ? plain.wallMs / build.wallMs : 0.0,
-            hasRing ? ring.allCpuMs / alone.allCpuMs : 0.0);
+            hasRing ? ring.allCpuMs / alone.allCpuMs : 0.0, hasFreshBuild ? freshBuild.wallMs : 0.0,
+            hasFreshBuild ? freshBuild.faults : 0.0);
     }
     return 0;
 }
