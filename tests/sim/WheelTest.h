@@ -26,6 +26,18 @@ class WheelTest : public SimTest {
         ASSERT_TRUE(WheelShown());
     }
 
+    // The library loaded again into a fresh game without the skeleton getter (so
+    // every toggle is immediate), the wheel open.
+    void OpenWheelWithoutAnimation() {
+        mod.reset();
+        sim::ResetWorld();
+        sim::ClearLog();
+        sim::HideSymbol(kGetAnimHierarchy);
+        Load();
+        sim::Frames(2);
+        OpenWheel();
+    }
+
     static std::vector<sim::ClothesCall> CallsForSlot(int slot) {
         std::vector<sim::ClothesCall> calls;
         for (const sim::ClothesCall& call : sim::ClothesCalls()) {

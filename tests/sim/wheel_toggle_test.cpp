@@ -169,13 +169,7 @@ TEST_F(WheelTest, MovingTheStickCancelsTheGestureAboveFifty) {
 }
 
 TEST_F(WheelTest, WithoutTheSkeletonGetterEveryToggleIsImmediate) {
-    mod.reset();
-    sim::ResetWorld();
-    sim::ClearLog();
-    sim::HideSymbol(kGetAnimHierarchy);
-    Load();
-    sim::Frames(2);
-    OpenWheel();
+    OpenWheelWithoutAnimation();
     sim::Tap(sim::SectorPoint(0));
     const int64_t tick = sim::TicksDone();
     sim::Frame();

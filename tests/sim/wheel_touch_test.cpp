@@ -134,13 +134,7 @@ TEST_F(WheelTest, AFingerHeldWhenTheGameClosesTheWheelStartsAfresh) {
 // sector press waits until the game has taken it, so every press must end up
 // as exactly one toggle (immediate, since the animation is off here).
 TEST_F(WheelTest, TouchesFromAnotherThreadAreNeverLostOrCountedTwice) {
-    mod.reset();
-    sim::ResetWorld();
-    sim::ClearLog();
-    sim::HideSymbol(kGetAnimHierarchy);
-    Load();
-    sim::Frames(2);
-    OpenWheel();
+    OpenWheelWithoutAnimation();
     sim::ClearRecords();
 
     constexpr int kRounds = 300;
