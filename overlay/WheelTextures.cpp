@@ -114,26 +114,6 @@ WheelPictureParams WheelPictureParamsFor(const OverlayLayout& layout) {
     return p;
 }
 
-int32_t TextureWidthOf(WheelTextureRole role, const WheelTextureSizes& sizes) {
-    switch (role) {
-        case WheelTextureRole::kRing:
-            return sizes.ringSize;
-        case WheelTextureRole::kHoverWedge:
-        case WheelTextureRole::kStateWedge:
-            return sizes.wedgeSize;
-        case WheelTextureRole::kIcon:
-        case WheelTextureRole::kDimmedIcon:
-            return sizes.iconTextureSize;
-        case WheelTextureRole::kLabel:
-            return sizes.labelWidth;
-    }
-    return 0;
-}
-
-int32_t TextureHeightOf(WheelTextureRole role, const WheelTextureSizes& sizes) {
-    return role == WheelTextureRole::kLabel ? sizes.labelHeight : TextureWidthOf(role, sizes);
-}
-
 RwTexture*& TextureSlot(WheelTextures& t, const WheelTextureEntry& entry) {
     switch (entry.role) {
         case WheelTextureRole::kRing:

@@ -134,9 +134,25 @@ inline constexpr const char* kIdleLabel = "INFO";
 constexpr const char* WheelLabelText(int32_t index) {
     return index == 0 ? kIdleLabel : kWheelItems[index - 1].label;
 }
-// The width and height of a texture of `role`.
-int32_t TextureWidthOf(WheelTextureRole role, const WheelTextureSizes& sizes);
-int32_t TextureHeightOf(WheelTextureRole role, const WheelTextureSizes& sizes);
+// The size rule of the table: the width and height of a texture of `role`.
+constexpr int32_t TextureWidthOf(WheelTextureRole role, const WheelTextureSizes& sizes) {
+    switch (role) {
+        case WheelTextureRole::kRing:
+            return sizes.ringSize;
+        case WheelTextureRole::kHoverWedge:
+        case WheelTextureRole::kStateWedge:
+            return sizes.wedgeSize;
+        case WheelTextureRole::kIcon:
+        case WheelTextureRole::kDimmedIcon:
+            return sizes.iconTextureSize;
+        case WheelTextureRole::kLabel:
+            return sizes.labelWidth;
+    }
+    return 0;
+}
+constexpr int32_t TextureHeightOf(WheelTextureRole role, const WheelTextureSizes& sizes) {
+    return role == WheelTextureRole::kLabel ? sizes.labelHeight : TextureWidthOf(role, sizes);
+}
 // Where the texture of `entry` is kept.
 RwTexture*& TextureSlot(WheelTextures& textures, const WheelTextureEntry& entry);
 // [SECTION] Rebuild test, build and release
