@@ -25,7 +25,7 @@
 // [SECTION] Workers
 
 // Worker threads of one build at most, besides the game thread. The 37 pictures
-// come in 23 jobs, and the largest, the ring, is about a fifth of the work (the
+// come in 23 jobs, and the largest, the ring, is about a sixth of the work (the
 // build benchmark's ring/alone column): with five threads drawing, the build
 // already waits for the ring, and more would only hold more canvases at once.
 inline constexpr int kMaxBuildWorkers = 4;

@@ -155,6 +155,7 @@ constexpr int32_t TextureHeightOf(WheelTextureRole role, const WheelTextureSizes
 }
 // Where the texture of `entry` is kept.
 RwTexture*& TextureSlot(WheelTextures& textures, const WheelTextureEntry& entry);
+
 // [SECTION] Rebuild test, build and release
 
 // True when the textures must be (re)built for a screen of w x h pixels: nothing
