@@ -34,12 +34,15 @@ void ReleaseAllSlotsLocked() {
     for (TouchSlot& slot : wheelInput.slots) slot = kReleasedSlot;
 }
 
+// The cell of the screen's 3 x 3 grid a press lands in, the screen read as it is now.
+int ScreenCellNow(float x, float y) {
+    const game::ScreenSize screen = game::ReadScreenSize();
+    return ScreenCell(x, y, static_cast<float>(screen.width), static_cast<float>(screen.height));
+}
+
 // Press while the wheel is closed: the double-tap detector. Caller holds the lock.
 void CentreCellPress(float x, float y) {
-    const game::ScreenSize screen = game::ReadScreenSize();
-    const int cell =
-        ScreenCell(x, y, static_cast<float>(screen.width), static_cast<float>(screen.height));
-    if (cell != kCentreCell) {
+    if (ScreenCellNow(x, y) != kCentreCell) {
         wheelInput.lastCentreTapMs = 0;
         return;
     }
@@ -74,7 +77,12 @@ bool OpenWheelPress(TouchSlot& slot, float x, float y) {
         // still does not see this press: the hook read the wheel as shown before.
         return false;
     }
-    if (distance > kSectorHitScale * wheelInput.outerRadius) {
+    // Beyond the drawn ring some slack forgives a thumb that lands just off the rim,
+    // but not in the centre cell, where the player stands and the opening double tap
+    // lands: there a press off the ring is a miss.
+    const bool offTheRing = distance > wheelInput.outerRadius;
+    if (offTheRing && (distance > kSectorHitScale * wheelInput.outerRadius ||
+                       ScreenCellNow(x, y) == kCentreCell)) {
         slot.sector = -1;
         wheelInput.hoveredSector.store(-1);
         return true;

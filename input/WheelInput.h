@@ -51,7 +51,9 @@ extern WheelInputState wheelInput;
 inline constexpr int kTouchPress = 1;
 inline constexpr int kTouchRelease = 2;
 
-inline constexpr float kSectorHitScale = 1.15f;  // presses count out to 1.15 x outer radius
+// Presses count out to 1.15 x the outer radius, except in the screen's centre
+// cell, where they count only on the drawn ring (out to the outer radius).
+inline constexpr float kSectorHitScale = 1.15f;
 
 // The recogniser: true when the event belongs to the wheel. The wheel takes
 // touches only while it is open and on screen; an open wheel that the latest HUD

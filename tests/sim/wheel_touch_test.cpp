@@ -96,6 +96,97 @@ TEST_F(WheelTest, TheDrawnWheelsRadiiBoundThePresses) {
     EXPECT_FALSE(WheelShown()) << "the centre disc closes the wheel";
 }
 
+// The screen's centre cell is where the player stands and where the opening
+// double tap lands. There a press counts only on the drawn ring; elsewhere the
+// slack out to 1.15 x the outer radius stays. On every common aspect ratio:
+// the screen's centre, points just inside and just outside the drawn ring on
+// both sides of the centre cell's top and bottom edges (which cross the ring
+// left of its centre), and presses in the slack outside the cell.
+TEST_F(WheelTest, InTheCentreCellOnlyTheDrawnRingCounts) {
+    const struct {
+        int width, height;
+    } screens[] = {{1440, 1080}, {1728, 1080}, {1920, 1080},
+                   {1280, 720},  {2400, 1080}, {2520, 1080}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(testing::Message() << screen.width << " x " << screen.height);
+        mod.reset();  // a fresh game on this screen
+        sim::ResetWorld();
+        sim::SetScreenSize(screen.width, screen.height);
+        Load();
+        sim::Frames(2);
+        OpenWheel();
+        const double w = screen.width, h = screen.height;
+        const double cx = 0.65 * w, cy = 0.5016 * h, outer = 0.232 * h;
+        // The hover wedge a press shows in the next HUD frame, null for none.
+        auto hoverOfPress = [](int x, int y) -> const RwTexture* {
+            sim::Touch(sim::kPress, 0, x, y);
+            sim::AdvanceMs(16);
+            sim::DrawHud();
+            const std::vector<sim::DrawRecord> draws = sim::DrawsOfLastFrame();
+            sim::Touch(sim::kRelease, 0, x, y);
+            return draws.size() == 10u ? draws[1].texture : nullptr;  // after the ring
+        };
+        const RwTexture* hoverWedge[7] = {};
+        for (int k = 0; k < 7; ++k) {
+            const sim::ScreenPoint middle = sim::SectorPoint(k);
+            hoverWedge[k] = hoverOfPress(middle.x, middle.y);
+            ASSERT_NE(hoverWedge[k], nullptr);
+        }
+        // The sector a press hovers, -1 for none.
+        auto pressed = [&](int x, int y) {
+            const RwTexture* hover = hoverOfPress(x, y);
+            for (int k = 0; k < 7; ++k) {
+                if (hover == hoverWedge[k]) return k;
+            }
+            return -1;
+        };
+        // A point at `distance` from the wheel's centre, left of it, on row y.
+        auto onRowLeft = [&](double y, double distance) {
+            const double dy = y - cy;
+            return static_cast<int>(std::lround(cx - std::sqrt(distance * distance - dy * dy)));
+        };
+        // Out in the slack, 1.1 x the outer radius, on sector k's middle line.
+        auto slack = [&](int k) {
+            const double angle = (k + 0.5) * 2 * 3.14159265358979 / 7;
+            return sim::ScreenPoint{
+                static_cast<int>(std::lround(cx + 1.1 * outer * std::sin(angle))),
+                static_cast<int>(std::lround(cy - 1.1 * outer * std::cos(angle)))};
+        };
+        const int topIn = static_cast<int>(std::ceil(h / 3)) + 1;    // the cell's first rows
+        const int topOut = static_cast<int>(std::floor(h / 3)) - 2;  // a row above it
+        const int bottomIn = static_cast<int>(std::ceil(2 * h / 3)) - 2;
+        const int bottomOut = static_cast<int>(std::ceil(2 * h / 3)) + 1;
+        const double inside = outer - 2.5, outside = outer + 2.5;
+        const struct {
+            const char* where;
+            int x, y;
+            int sector;  // -1: a miss
+        } cases[] = {
+            {"inside the ring, top edge, in the cell", onRowLeft(topIn, inside), topIn, 6},
+            {"outside the ring, top edge, in the cell", onRowLeft(topIn, outside), topIn, -1},
+            {"inside the ring, top edge, above the cell", onRowLeft(topOut, inside), topOut, 6},
+            {"outside the ring, top edge, above the cell", onRowLeft(topOut, outside), topOut, 6},
+            {"inside the ring, bottom edge, in the cell", onRowLeft(bottomIn, inside), bottomIn, 4},
+            {"outside the ring, bottom edge, in the cell", onRowLeft(bottomIn, outside), bottomIn,
+             -1},
+            {"inside the ring, bottom edge, below the cell", onRowLeft(bottomOut, inside),
+             bottomOut, 4},
+            {"outside the ring, bottom edge, below the cell", onRowLeft(bottomOut, outside),
+             bottomOut, 4},
+            {"1.1 x the outer radius on HAT's middle line", slack(0).x, slack(0).y, 0},
+            {"1.1 x the outer radius on MASK's middle line", slack(1).x, slack(1).y, 1},
+        };
+        for (const auto& c : cases) {
+            EXPECT_EQ(pressed(c.x, c.y), c.sector) << c.where << " (" << c.x << ", " << c.y << ")";
+        }
+        // The screen's centre, where the player stands: on a 4:3 screen it lies on
+        // the drawn CHAIN sector; on wider ones off the ring, so it presses nothing.
+        const bool onTheRing = w / h < 1.4;
+        EXPECT_EQ(pressed(screen.width / 2, screen.height / 2), onTheRing ? 5 : -1);
+        EXPECT_TRUE(WheelShown());
+    }
+}
+
 // A move of a finger the wheel does not know as down is its press.
 TEST_F(WheelTest, AMoveOfAFingerThatIsNotDownIsAPress) {
     const sim::ScreenPoint centre = sim::ScreenCentre();
