@@ -2,38 +2,53 @@
 //
 //   vestaro-sim [--out DIR] [--library PATH] [--quiet] SCENARIO
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <string>
 
+#include "sim/CommandLine.h"
 #include "sim/Scenario.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vestaro-sim [--out DIR] [--library PATH] [--quiet] SCENARIO\n"
+    "  --out DIR        where screenshots and recordings go (default: out)\n"
+    "  --library PATH   the library to load (default: the one this build made)\n"
+    "  --quiet          print nothing but errors\n"
+    "  SCENARIO         the scenario file (the README lists its commands)\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
     sim::ScenarioOptions options{VESTARO_LIBRARY_PATH, "out", true};
+    sim::CommandLine line{"vestaro-sim", argc, argv};
     std::string scenario;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--out" && i + 1 < argc) {
-            options.outputDir = argv[++i];
-        } else if (arg == "--library" && i + 1 < argc) {
-            options.libraryPath = argv[++i];
-        } else if (arg == "--quiet") {
-            options.echo = false;
-        } else if (arg == "--help" || arg == "-h") {
-            std::printf("usage: vestaro-sim [--out DIR] [--library PATH] [--quiet] SCENARIO\n");
+    for (std::string word; line.Next(word);) {
+        if (word == "--help" || word == "-h") {
+            std::printf("%s", kUsage);
             return 0;
+        } else if (word == "--out") {
+            line.Text(word, "a folder", options.outputDir);
+        } else if (word == "--library") {
+            line.Text(word, "the library's path", options.libraryPath);
+        } else if (word == "--quiet") {
+            options.echo = false;
+        } else if (word.rfind("--", 0) == 0) {
+            line.Unknown(word);
+        } else if (!scenario.empty()) {
+            line.error = "vestaro-sim: one scenario at a time, not " + scenario + " and " + word;
         } else {
-            scenario = arg;
+            scenario = word;
         }
     }
-    if (scenario.empty()) {
-        std::fprintf(stderr,
-                     "usage: vestaro-sim [--out DIR] [--library PATH] [--quiet] SCENARIO\n");
+    if (line.error.empty() && scenario.empty()) line.error = "vestaro-sim: no SCENARIO given";
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "%s\n%s", line.error.c_str(), kUsage);
         return 2;
     }
     std::ifstream in(scenario);
     if (!in) {
-        std::fprintf(stderr, "cannot read %s\n", scenario.c_str());
+        std::fprintf(stderr, "vestaro-sim: cannot read %s\n", scenario.c_str());
         return 2;
     }
     return sim::RunScenario(in, options) ? 0 : 1;

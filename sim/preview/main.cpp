@@ -13,7 +13,6 @@
 // [SECTION] Sessions
 #include <bit>
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +25,7 @@
 
 #include "overlay/WheelTextures.h"
 #include "sim/Actions.h"
+#include "sim/CommandLine.h"
 #include "sim/Game.h"
 #include "sim/Log.h"
 #include "sim/ModHost.h"
@@ -39,12 +39,13 @@ constexpr int kMinSide = 100;  // the overlay draws nothing on a smaller screen
 constexpr const char* kUsage =
     "usage: vestaro-preview --height H [--width W] [--out DIR] [--textures] [--hover K]\n"
     "                       [--taken MASK] [--library PATH]\n"
-    "  --height H     screen height in pixels, 100 or more\n"
-    "  --width W      screen width (default: 16:9 of the height)\n"
+    "  --height H     screen height in pixels, 100 to 16384\n"
+    "  --width W      screen width, 100 to 16384 (default: 16:9 of the height)\n"
     "  --out DIR      where wheel.png (and the textures) go (default: out)\n"
     "  --textures     also write the 37 overlay textures as PNG\n"
-    "  --hover K      press sector K (0 HAT .. 6 WATCH) in the picture\n"
-    "  --taken MASK   take items off first, bit k = sector k (e.g. 0x11: HAT and SHOES)\n";
+    "  --hover K      press sector K in the picture: HAT .. WATCH or 0..6\n"
+    "  --taken MASK   take items off first, bit k = sector k, 0 to 0x7f (e.g. 0x11: HAT and\n"
+    "                 SHOES)\n";
 
 // [SECTION] Options
 
@@ -58,50 +59,44 @@ struct Options {
     uint32_t taken = 0;
 };
 
-bool ParseInt(const char* text, long low, long high, long& value) {
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtol(text, &end, 0);  // decimal, or 0x... hexadecimal
-    return errno == 0 && end != text && *end == '\0' && value >= low && value <= high;
-}
+constexpr long kMaxSide = 16384;  // the largest screen the wheel is drawn on
 
 bool ParseOptions(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        long value = 0;
-        if (arg == "--help" || arg == "-h") {
+    sim::CommandLine line{"vestaro-preview", argc, argv};
+    long value = 0;
+    for (std::string option; line.Next(option);) {
+        if (option == "--help" || option == "-h") {
             std::printf("%s", kUsage);
             std::exit(0);
-        } else if (arg == "--textures") {
+        } else if (option == "--textures") {
             options.textures = true;
-        } else if (arg == "--out" && hasValue) {
-            options.outDir = argv[++i];
-        } else if (arg == "--library" && hasValue) {
-            options.libraryPath = argv[++i];
-        } else if (arg == "--height" && hasValue && ParseInt(argv[++i], 1, 16384, value)) {
+        } else if (option == "--out") {
+            line.Text(option, "a folder", options.outDir);
+        } else if (option == "--library") {
+            line.Text(option, "the library's path", options.libraryPath);
+        } else if (option == "--height" && line.Whole(option, kMinSide, kMaxSide, value)) {
             options.height = static_cast<int>(value);
-        } else if (arg == "--width" && hasValue && ParseInt(argv[++i], 1, 16384, value)) {
+        } else if (option == "--width" && line.Whole(option, kMinSide, kMaxSide, value)) {
             options.width = static_cast<int>(value);
-        } else if (arg == "--hover" && hasValue && ParseInt(argv[++i], 0, kSectors - 1, value)) {
-            options.hover = static_cast<int>(value);
-        } else if (arg == "--taken" && hasValue && ParseInt(argv[++i], 0, kAllItems, value)) {
+        } else if (option == "--hover") {
+            line.Item(option, options.hover);
+        } else if (option == "--taken" && line.Whole(option, 0, kAllItems, value)) {
             options.taken = static_cast<uint32_t>(value);
-        } else {
-            std::fprintf(stderr, "vestaro-preview: bad argument '%s'\n%s", argv[i], kUsage);
-            return false;
+        } else if (line.error.empty()) {
+            line.Unknown(option);
         }
     }
-    if (options.height == 0) {
-        std::fprintf(stderr, "vestaro-preview: --height is required\n%s", kUsage);
+    if (line.error.empty() && options.height == 0)
+        line.error = "vestaro-preview: --height is required";
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "%s\n%s", line.error.c_str(), kUsage);
         return false;
     }
     if (options.width == 0) options.width = (options.height * 16 + 4) / 9;
-    if (options.height < kMinSide || options.width < kMinSide) {
-        std::fprintf(stderr,
-                     "vestaro-preview: the wheel is drawn only on screens at least %d x %d "
-                     "pixels, not %d x %d\n",
-                     kMinSide, kMinSide, options.width, options.height);
+    if (options.width > kMaxSide) {
+        std::fprintf(
+            stderr, "vestaro-preview: 16:9 of --height %d is wider than %ld pixels: give --width\n",
+            options.height, kMaxSide);
         return false;
     }
     return true;

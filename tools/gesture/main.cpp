@@ -6,7 +6,7 @@
 //   vestaro-gesture --out DIR [--item K] [--skeleton PATH] [--step SECONDS] [--animate]
 //
 // Writes DIR/gesture-<item>.png (a contact sheet per item) and
-// DIR/gesture-report.txt (the measures on both stages), and prints the report;
+// DIR/gesture-<item>.txt (its measures on both stages), and prints the measures;
 // with --animate also DIR/gesture-<item>.webp, the gesture seen from behind, the
 // front and the side at 30 pictures a second.
 #include <cmath>
@@ -22,6 +22,7 @@
 #include "anim/Dressing.h"
 #include "clothing/Clothing.h"
 #include "sim/Animation.h"
+#include "sim/CommandLine.h"
 #include "sim/Png.h"
 #include "sim/SkeletonFile.h"
 #include "tools/gesture/ContactSheet.h"
@@ -31,10 +32,10 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vestaro-gesture --out DIR [--item K] [--skeleton PATH] [--step SECONDS] [--animate]\n"
-    "  --out DIR        where gesture-<item>.png and gesture-report.txt go\n"
-    "  --item K         only item K (0 HAT .. 6 WATCH)\n"
+    "  --out DIR        where gesture-<item>.png and gesture-<item>.txt go (required)\n"
+    "  --item K         only item K: HAT .. WATCH or 0..6\n"
     "  --skeleton PATH  the rest pose CSV (default: the simulator's ped skeleton)\n"
-    "  --step SECONDS   time between contact sheet cells (default 0.1)\n"
+    "  --step SECONDS   time between contact sheet cells, 0.02 to 1 (default 0.1)\n"
     "  --animate        also gesture-<item>.webp: the gesture from behind, front and side\n";
 
 struct Options {
@@ -46,33 +47,32 @@ struct Options {
     bool help = false;
 };
 
-bool ParseOptions(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") return options.help = true, true;
-        if (arg == "--animate") {
+// False with the reason in `error` when the command line cannot be used.
+bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
+    sim::CommandLine line{"vestaro-gesture", argc, argv};
+    double step = 0;
+    for (std::string option; line.Next(option);) {
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+        } else if (option == "--animate") {
             options.animate = true;
-            continue;
-        }
-        if (i + 1 >= argc) return false;
-        const char* value = argv[++i];
-        char* end = nullptr;
-        if (arg == "--out") {
-            options.outDir = value;
-        } else if (arg == "--item") {
-            const long item = std::strtol(value, &end, 10);
-            if (*end != '\0' || item < 0 || item >= kWheelItemCount) return false;
-            options.item = static_cast<int>(item);
-        } else if (arg == "--skeleton") {
-            options.skeleton = value;
-        } else if (arg == "--step") {
-            options.step = std::strtof(value, &end);
-            if (*end != '\0' || !(options.step >= 0.02f && options.step <= 1.0f)) return false;
-        } else {
-            return false;
+        } else if (option == "--out") {
+            line.Text(option, "a folder", options.outDir);
+        } else if (option == "--item") {
+            line.Item(option, options.item);
+        } else if (option == "--skeleton") {
+            line.Text(option, "a file", options.skeleton);
+        } else if (option == "--step" && line.Real(option, 0.02, 1.0, step)) {
+            options.step = static_cast<float>(step);
+        } else if (line.error.empty()) {
+            line.Unknown(option);
         }
     }
-    return !options.outDir.empty();
+    if (line.error.empty() && !options.help && options.outDir.empty()) {
+        line.error = "vestaro-gesture: --out is required: the folder for the sheets and reports";
+    }
+    error = line.error;
+    return error.empty();
 }
 
 std::string LowerName(int item) {
@@ -120,8 +120,9 @@ std::string StageTitle(const gesture::Stage& stage) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (!ParseOptions(argc, argv, options)) {
-        std::fputs(kUsage, stderr);
+    std::string optionError;
+    if (!ParseOptions(argc, argv, options, optionError)) {
+        std::fprintf(stderr, "%s\n%s", optionError.c_str(), kUsage);
         return 2;
     }
     if (options.help) {
@@ -165,10 +166,23 @@ int main(int argc, char** argv) {
     }
     if (!pictures) std::fputs("no PNG support in this build: report only\n", stderr);
 
+    // One report per item, beside its sheet, so a run for one item leaves the
+    // others' reports as they were; all of them on the terminal.
+    for (size_t k = 0; k < measures.size(); ++k) {
+        const std::string report =
+            StageTitle(gesture::kFarStage) + gesture::FormatMeasures({measures[k]}) + "\n" +
+            StageTitle(gesture::kTurnedLargeStage) + gesture::FormatMeasures({turnedMeasures[k]});
+        const std::string path =
+            options.outDir + "/gesture-" + LowerName(measures[k].item) + ".txt";
+        std::ofstream file(path);
+        if (!(file << report)) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
     const std::string report = StageTitle(gesture::kFarStage) + gesture::FormatMeasures(measures) +
                                "\n" + StageTitle(gesture::kTurnedLargeStage) +
                                gesture::FormatMeasures(turnedMeasures);
     std::fputs(report.c_str(), stdout);
-    std::ofstream(options.outDir + "/gesture-report.txt") << report;
     return 0;
 }
