@@ -2,14 +2,16 @@
 //
 // [SECTION] Words            names in any case, the lists every error gives
 // [SECTION] Recording        record start / record stop into an animated WebP
-// [SECTION] Commands
+// [SECTION] Commands         each command's arguments read and checked, then played
 // [SECTION] The scenario
 #include "sim/Scenario.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -18,6 +20,7 @@
 #include "sim/Actions.h"
 #include "sim/Animation.h"
 #include "sim/Clock.h"
+#include "sim/CommandLine.h"
 #include "sim/Game.h"
 #include "sim/Log.h"
 #include "sim/ModHost.h"
@@ -27,13 +30,11 @@ namespace sim {
 namespace {
 
 // [SECTION] Words
-const char* const kItemNames[] = {"HAT", "MASK", "SHIRT", "PANTS", "SHOES", "CHAIN", "WATCH"};
-constexpr const char* kSectorNames = "HAT, MASK, SHIRT, PANTS, SHOES, CHAIN, WATCH or 0..6";
 constexpr const char* kCommandNames =
     "screen, noloader, hide, failhook, load, wait, frame, tick, hud, touch, tap, doubletap, "
     "sector, hold, release, centre, pause, codepause, cutscene, vehicle, player, health, "
     "model, stick, textures, restart, reinit, shutdown, screenshot, record, echo";
-// The form of each command that takes arguments, for its error message.
+// The form of each command that takes arguments, for its error messages.
 struct CommandForm {
     const char* command;
     const char* form;
@@ -43,14 +44,25 @@ constexpr CommandForm kCommandForms[] = {
     {"hide", "hide SYMBOL"},
     {"failhook", "failhook SYMBOL"},
     {"wait", "wait MS"},
+    {"frame", "frame [COUNT] [MS]"},
+    {"tick", "tick [COUNT] [MS]"},
+    {"hud", "hud [COUNT] [MS]"},
     {"touch", "touch press|release|move INDEX X Y"},
     {"tap", "tap X Y [INDEX]"},
     {"sector", "sector NAME|K [FRACTION]"},
     {"hold", "hold NAME|K [FRACTION]"},
+    {"release", "release [INDEX]"},
+    {"pause", "pause on|off"},
+    {"codepause", "codepause on|off"},
+    {"cutscene", "cutscene on|off"},
+    {"vehicle", "vehicle on|off"},
+    {"player", "player on|off"},
     {"health", "health VALUE"},
     {"model", "model INDEX"},
     {"stick", "stick X Y"},
+    {"textures", "textures fail image|pixels|raster|texture|none"},
     {"screenshot", "screenshot FILE"},
+    {"record", "record start FILE [EVERY] or record stop"},
 };
 
 std::string FormOf(const std::string& command) {
@@ -60,25 +72,90 @@ std::string FormOf(const std::string& command) {
     return command;
 }
 
-// The movement stick's range, as the game's pad holds it.
-constexpr int kStickMin = -128, kStickMax = 127;
+// The range of every number a scenario can hold. Screen sides and touch
+// coordinates reach well past any real screen, negative ones included, so the
+// library's own checks of odd values can be played.
+struct NumberRange {
+    const char* name;
+    double low, high;
+    bool whole;  // a whole number
+};
+constexpr NumberRange kScreenSide{"W and H", -65536, 65536, true};
+constexpr NumberRange kWaitMs{"MS", 0, 3600000, true};          // up to an hour
+constexpr NumberRange kFrameCount{"COUNT", 1, 10000000, true};  // ten million frames
+constexpr NumberRange kFrameMs{"MS", 0, 60000, true};           // up to a minute a frame
+constexpr NumberRange kTouchIndex{"INDEX", -1000, 1000, true};  // the wheel tracks 0..15
+constexpr NumberRange kTouchCoordinate{"X and Y", -65536, 65536, true};
+constexpr NumberRange kFraction{"FRACTION", -1, 2, false};  // of the ring's width
+constexpr NumberRange kHealth{"VALUE", -10000, 10000, false};
+constexpr NumberRange kModelIndex{"INDEX", 0, 65535, true};    // the game's 16 bits
+constexpr NumberRange kStickAxis{"X and Y", -128, 127, true};  // the game's pad range
+constexpr NumberRange kRecordEvery{"EVERY", 1, 1000, true};
+
+std::string RangeText(const NumberRange& range) {
+    char text[160];
+    if (range.whole) {
+        std::snprintf(text, sizeof text, "%s must be a whole number from %.0f to %.0f", range.name,
+                      range.low, range.high);
+    } else {
+        std::snprintf(text, sizeof text, "%s must be a number from %g to %g", range.name, range.low,
+                      range.high);
+    }
+    return text;
+}
+
+// The words after a command, read in order. Each reader checks its word (a number
+// against its range) and says what is wrong in `error`; End refuses words left over.
+struct Arguments {
+    std::vector<std::string> words;
+    size_t next = 0;
+    std::string form;  // the command's form, for the messages
+    std::string& error;
+
+    bool More() const { return next < words.size(); }
+
+    bool Word(const char* name, std::string& word) {
+        if (!More()) return error = std::string("missing ") + name + ": " + form, false;
+        word = words[next++];
+        return true;
+    }
+
+    bool Number(const NumberRange& range, double& value) {
+        if (!More()) return error = std::string("missing ") + range.name + ": " + form, false;
+        const std::string& word = words[next++];
+        char* end = nullptr;
+        errno = 0;
+        value = std::strtod(word.c_str(), &end);
+        const bool read = errno == 0 && end != word.c_str() && *end == '\0' && std::isfinite(value);
+        const bool whole = !range.whole || (read && value == std::floor(value) &&
+                                            word.find_first_of(".eExXpP") == std::string::npos);
+        if (read && whole && value >= range.low && value <= range.high) return true;
+        return error = RangeText(range) + ", not " + word + ": " + form, false;
+    }
+
+    template <typename T>
+    bool Number(const NumberRange& range, T& value) {
+        double read = 0;
+        if (!Number(range, read)) return false;
+        value = static_cast<T>(read);
+        return true;
+    }
+
+    // An optional number: only read when a word is left.
+    template <typename T>
+    bool Optional(const NumberRange& range, T& value) {
+        return !More() || Number(range, value);
+    }
+
+    bool End() {
+        if (!More()) return true;
+        return error = "unexpected " + words[next] + " at the end: " + form, false;
+    }
+};
 
 std::string Lower(std::string word) {
     for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return word;
-}
-
-std::string Upper(std::string word) {
-    for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return word;
-}
-
-int ParseSector(const std::string& word) {
-    for (int k = 0; k < 7; ++k) {
-        if (Upper(word) == kItemNames[k]) return k;
-    }
-    if (word.size() == 1 && word[0] >= '0' && word[0] <= '6') return word[0] - '0';
-    return -1;
 }
 
 bool ParseOnOff(const std::string& word, bool& value) {
@@ -99,7 +176,8 @@ struct Recording {
     std::unique_ptr<AnimationWriter> writer;
     std::vector<uint8_t> pending;  // the newest frame, added once a later one comes
     int64_t pendingMs = -1;
-    int64_t lastGapMs = 100;  // the last frame stays this long
+    int64_t lastGapMs = 100;          // the last frame stays this long
+    bool waitsForFirstFrame = false;  // started before anything was drawn at this size
 };
 
 // The output file can be made: its folder exists (made if need be) and a file
@@ -142,6 +220,7 @@ struct Player {
     size_t clothesCallsShown = 0;
     int line = 0;                          // the command's line number
     std::unique_ptr<Recording> recording;  // between record start and record stop
+    bool screenDrawn = false;              // a frame was drawn at the current screen size
 
     double Seconds() const { return static_cast<double>(ClockNs() - startNs) / 1e9; }
 
@@ -174,25 +253,57 @@ struct Player {
         }
     }
 
-    // A frame was drawn: the recording keeps every Nth.
+    // A frame was drawn: a recording that waits for the first drawn frame starts
+    // with it, a running one keeps every Nth.
     bool FrameDrawn(std::string& error) {
+        screenDrawn = true;
         if (!recording || !recording->writer) return true;
-        if (++recording->drawn % recording->every != 0) return true;
+        if (recording->waitsForFirstFrame) {
+            recording->waitsForFirstFrame = false;
+            recording->startNs = ClockNs();
+        } else if (++recording->drawn % recording->every != 0) {
+            return true;
+        }
         if (CaptureScreen(*recording)) return true;
         error = "the WebP encoder refused a frame of " + recording->path;
         return false;
     }
 
-    bool StartRecording(std::istringstream& in, std::string& error) {
-        std::string file;
-        if (!(in >> file))
-            return error = "record start needs a FILE: record start FILE [EVERY]", false;
-        int every = 1;
-        if (!(in >> every)) {
-            if (!in.eof()) return error = "EVERY must be a whole number, 1 or more", false;
-            every = 1;
+    // One step of `frame`, `tick` or `hud`.
+    bool Step(const std::string& command, int ms, std::string& error) {
+        if (command == "frame") {
+            Frame(ms);
+        } else {
+            AdvanceMs(ms);
+            if (command == "tick")
+                GameProcess();
+            else
+                RenderScene(), DrawHud();
         }
-        if (every < 1) return error = "EVERY must be a whole number, 1 or more", false;
+        ShowClothesCalls();
+        return command == "tick" || FrameDrawn(error);
+    }
+
+    // Two taps in the screen's centre 100 ms apart, with frames of 16 ms drawn
+    // between them (the last 4 ms without one), as a game runs while a thumb taps.
+    bool DoubleTap(std::string& error) {
+        constexpr int kGapMs = 100, kStepMs = 16;
+        Tap(ScreenCentre());
+        int passed = 0;
+        for (; passed + kStepMs <= kGapMs; passed += kStepMs) {
+            if (!Step("frame", kStepMs, error)) return false;
+        }
+        AdvanceMs(kGapMs - passed);
+        Tap(ScreenCentre());
+        return true;
+    }
+
+    bool StartRecording(Arguments& args, std::string& error) {
+        std::string file;
+        int every = 1;
+        if (!args.Word("FILE", file) || !args.Optional(kRecordEvery, every) || !args.End()) {
+            return false;
+        }
         if (recording) {
             return error = "already recording " + recording->path + " (started at line " +
                            std::to_string(recording->line) + "); record stop first",
@@ -212,6 +323,9 @@ struct Player {
             return true;
         }
         recording->writer = std::make_unique<AnimationWriter>(ScreenWidth(), ScreenHeight());
+        // Nothing drawn yet at this size: the recording starts with the first drawn frame.
+        recording->waitsForFirstFrame = !screenDrawn;
+        if (recording->waitsForFirstFrame) return true;
         return CaptureScreen(*recording) ? true : (error = "the WebP encoder failed", false);
     }
 
@@ -219,6 +333,9 @@ struct Player {
         if (!recording) return error = "record stop without a record start", false;
         std::unique_ptr<Recording> done = std::move(recording);
         if (!done->writer) return true;  // no animation support in this build
+        if (done->waitsForFirstFrame) {
+            return error = "no frame was drawn while recording " + done->path, false;
+        }
         if (!CaptureScreen(*done) || !done->writer->Add(done->pending, done->pendingMs)) {
             return error = "the WebP encoder refused a frame of " + done->path, false;
         }
@@ -233,6 +350,186 @@ struct Player {
         return true;
     }
 
+    // [SECTION] Commands
+    bool Screen(Arguments& args, std::string& error) {
+        int w = 0, h = 0;
+        if (!args.Number(kScreenSide, w) || !args.Number(kScreenSide, h) || !args.End()) {
+            return false;
+        }
+        if (recording && (w != ScreenWidth() || h != ScreenHeight())) {
+            return error = "the screen cannot change size while recording " + recording->path,
+                   false;
+        }
+        if (w != ScreenWidth() || h != ScreenHeight()) screenDrawn = false;
+        SetScreenSize(w, h);
+        return true;
+    }
+
+    bool BeforeLoad(const std::string& command, Arguments& args, std::string& error) {
+        if (mod) return error = command + " must come before the library loads", false;
+        if (command == "noloader") return args.End() && (SetLoaderInterfaceAvailable(false), true);
+        std::string symbol;
+        if (!args.Word("SYMBOL", symbol) || !args.End()) return false;
+        if (command == "hide")
+            HideSymbol(symbol);
+        else
+            FailHook(symbol);
+        return true;
+    }
+
+    bool Steps(const std::string& command, Arguments& args, std::string& error) {
+        int count = 1, ms = 16;
+        if (!args.Optional(kFrameCount, count) || !args.Optional(kFrameMs, ms) || !args.End()) {
+            return false;
+        }
+        for (int i = 0; i < count; ++i) {
+            if (!Step(command, ms, error)) return false;
+        }
+        return true;
+    }
+
+    bool TouchCommand(Arguments& args, std::string& error) {
+        std::string kind;
+        int index = 0, x = 0, y = 0;
+        if (!args.Word("the kind", kind)) return false;
+        kind = Lower(kind);
+        if (kind != "press" && kind != "release" && kind != "move") {
+            return error = "no touch kind " + kind + " (press, release or move)", false;
+        }
+        if (!args.Number(kTouchIndex, index) || !args.Number(kTouchCoordinate, x) ||
+            !args.Number(kTouchCoordinate, y) || !args.End()) {
+            return false;
+        }
+        Touch(kind == "press" ? kPress : kind == "release" ? kRelease : kMove, index, x, y);
+        return true;
+    }
+
+    bool TapCommand(Arguments& args) {
+        int x = 0, y = 0, index = 0;
+        if (!args.Number(kTouchCoordinate, x) || !args.Number(kTouchCoordinate, y) ||
+            !args.Optional(kTouchIndex, index) || !args.End()) {
+            return false;
+        }
+        Tap({x, y}, index);
+        return true;
+    }
+
+    bool SectorCommand(const std::string& command, Arguments& args, std::string& error) {
+        std::string name;
+        float fraction = 0.5f;
+        if (!args.Word("NAME|K", name)) return false;
+        const int sector = ItemNamed(name);
+        if (sector < 0) return error = "no sector named " + name + " (" + ItemNames() + ")", false;
+        if (!args.Optional(kFraction, fraction) || !args.End()) return false;
+        const ScreenPoint at = SectorPoint(sector, fraction);
+        if (command == "sector")
+            Tap(at);
+        else
+            Touch(kPress, 0, at.x, at.y);
+        return true;
+    }
+
+    bool Switch(const std::string& command, Arguments& args, std::string& error) {
+        std::string word;
+        bool on = false;
+        if (!args.More() || !args.Word("on|off", word) || !ParseOnOff(word, on)) {
+            return error = command + " takes on or off", false;
+        }
+        if (!args.End()) return false;
+        if (command == "pause") SetUserPause(on);
+        if (command == "codepause") SetCodePause(on);
+        if (command == "cutscene") SetCutscene(on);
+        if (command == "vehicle") SetInVehicle(on);
+        if (command == "player") SetPlayerPresent(on);
+        return true;
+    }
+
+    bool Textures(Arguments& args, std::string& error) {
+        std::string fail, stage;
+        if (!args.More() || !args.Word("fail", fail) || Lower(fail) != "fail" || !args.More()) {
+            return error = "textures fail STAGE (image, pixels, raster, texture or none)", false;
+        }
+        args.Word("STAGE", stage);
+        stage = Lower(stage);
+        const TextureFailure failure = stage == "image"     ? TextureFailure::Image
+                                       : stage == "pixels"  ? TextureFailure::Pixels
+                                       : stage == "raster"  ? TextureFailure::Raster
+                                       : stage == "texture" ? TextureFailure::Texture
+                                                            : TextureFailure::None;
+        if (failure == TextureFailure::None && stage != "none") {
+            return error =
+                       "no texture stage " + stage + " (image, pixels, raster, texture or none)",
+                   false;
+        }
+        if (!args.End()) return false;
+        return SetTextureFailure(failure), true;
+    }
+
+    bool Screenshot(Arguments& args, std::string& error) {
+        std::string file;
+        if (!args.Word("FILE", file) || !args.End()) return false;
+        if (!PngAvailable()) {
+            if (options.echo) std::printf("[sim] (no PNG support in this build)\n");
+            return true;
+        }
+        std::filesystem::create_directories(options.outputDir);
+        const std::string path = options.outputDir + "/" + file;
+        if (!WritePng(path, ScreenWidth(), ScreenHeight(), Framebuffer())) {
+            return error = "cannot write " + path, false;
+        }
+        if (options.echo) std::printf("[sim] wrote %s\n", path.c_str());
+        return true;
+    }
+
+    bool Record(Arguments& args, std::string& error) {
+        std::string verb;
+        if (args.More()) args.Word("start|stop", verb);
+        verb = Lower(verb);
+        if (verb == "start") return StartRecording(args, error);
+        if (verb == "stop") return args.End() && StopRecording(error);
+        return error = "record start FILE [EVERY] or record stop", false;
+    }
+
+    // Commands of the game once the library is loaded, with no argument but an
+    // optional finger or value.
+    bool GameCommand(const std::string& command, Arguments& args, std::string& error) {
+        if (command == "load") return args.End();
+        if (command == "wait") {
+            int ms = 0;
+            if (!args.Number(kWaitMs, ms) || !args.End()) return false;
+            return AdvanceMs(ms), true;
+        }
+        if (command == "doubletap") return args.End() && DoubleTap(error);
+        if (command == "centre") return args.End() && (Tap(WheelCentre()), true);
+        if (command == "release") {
+            int index = 0;
+            if (!args.Optional(kTouchIndex, index) || !args.End()) return false;
+            return Touch(kRelease, index, 0, 0), true;
+        }
+        if (command == "health") {
+            float health = 0;
+            if (!args.Number(kHealth, health) || !args.End()) return false;
+            return SetHealth(health), true;
+        }
+        if (command == "model") {
+            int model = 0;
+            if (!args.Number(kModelIndex, model) || !args.End()) return false;
+            return SetModelIndex(static_cast<uint16_t>(model)), true;
+        }
+        if (command == "stick") {
+            int x = 0, y = 0;
+            if (!args.Number(kStickAxis, x) || !args.Number(kStickAxis, y) || !args.End()) {
+                return false;
+            }
+            return SetMoveStick(static_cast<int16_t>(x), static_cast<int16_t>(y)), true;
+        }
+        if (command == "restart") return args.End() && (Restart(), true);
+        if (command == "reinit") return args.End() && (ReInitialise(), true);
+        if (command == "shutdown") return args.End() && (ShutdownRenderWare(), true);
+        error = "unknown command " + command + " (" + kCommandNames + ")";
+        return false;
+    }
+
     bool Run(const std::string& text, std::string& error) {
         std::istringstream in(text);
         std::string command;
@@ -240,181 +537,29 @@ struct Player {
         if (command.empty()) return true;
         command = Lower(command);
         if (options.echo) std::printf("[sim] t=%.3fs  %s\n", Seconds(), text.c_str());
+        Arguments args{{}, 0, FormOf(command), error};
+        for (std::string word; in >> word;) args.words.push_back(word);
 
-        auto needs = [&](bool ok) {
-            if (!ok) error = "cannot read the arguments of " + FormOf(command);
-            return ok;
-        };
-        if (command == "screen") {
-            int w = 0, h = 0;
-            if (!needs(static_cast<bool>(in >> w >> h))) return false;
-            if (recording && (w != ScreenWidth() || h != ScreenHeight())) {
-                return error = "the screen cannot change size while recording " + recording->path,
-                       false;
-            }
-            SetScreenSize(w, h);
-            return true;
-        }
+        if (command == "screen") return Screen(args, error);
         if (command == "noloader" || command == "hide" || command == "failhook") {
-            if (mod) return error = command + " must come before the library loads", false;
-            std::string symbol;
-            if (command == "noloader") return SetLoaderInterfaceAvailable(false), true;
-            if (!needs(static_cast<bool>(in >> symbol))) return false;
-            if (command == "hide")
-                HideSymbol(symbol);
-            else
-                FailHook(symbol);
-            return true;
+            return BeforeLoad(command, args, error);
         }
         if (command == "echo") return true;
         EnsureLoaded();
-        if (command == "load") return true;
-        if (command == "wait") {
-            int ms = 0;
-            if (!needs(static_cast<bool>(in >> ms))) return false;
-            AdvanceMs(ms);
-            return true;
-        }
         if (command == "frame" || command == "tick" || command == "hud") {
-            int count = 1, ms = 16;
-            in >> count >> ms;
-            for (int i = 0; i < count; ++i) {
-                if (command == "frame") {
-                    Frame(ms);
-                } else {
-                    AdvanceMs(ms);
-                    if (command == "tick")
-                        GameProcess();
-                    else
-                        RenderScene(), DrawHud();
-                }
-                ShowClothesCalls();
-                if (command != "tick" && !FrameDrawn(error)) return false;
-            }
-            return true;
+            return Steps(command, args, error);
         }
-        if (command == "touch") {
-            std::string kind;
-            int index = 0, x = 0, y = 0;
-            if (!needs(static_cast<bool>(in >> kind >> index >> x >> y))) return false;
-            kind = Lower(kind);
-            if (kind != "press" && kind != "release" && kind != "move") {
-                return error = "no touch kind " + kind + " (press, release or move)", false;
-            }
-            const int code = kind == "press" ? kPress : kind == "release" ? kRelease : kMove;
-            Touch(code, index, x, y);
-            return true;
-        }
-        if (command == "tap") {
-            int x = 0, y = 0, index = 0;
-            if (!needs(static_cast<bool>(in >> x >> y))) return false;
-            in >> index;
-            Tap({x, y}, index);
-            return true;
-        }
-        if (command == "doubletap") return DoubleTapCentre(), true;
-        if (command == "centre") return Tap(WheelCentre()), true;
-        if (command == "sector" || command == "hold") {
-            std::string name;
-            float fraction = 0.5f;
-            if (!needs(static_cast<bool>(in >> name))) return false;
-            in >> fraction;
-            const int sector = ParseSector(name);
-            if (sector < 0)
-                return error = "no sector named " + name + " (" + kSectorNames + ")", false;
-            const ScreenPoint at = SectorPoint(sector, fraction);
-            if (command == "sector")
-                Tap(at);
-            else
-                Touch(kPress, 0, at.x, at.y);
-            return true;
-        }
-        if (command == "release") {
-            int index = 0;
-            in >> index;
-            Touch(kRelease, index, 0, 0);
-            return true;
-        }
-        bool on = false;
-        std::string word;
+        if (command == "touch") return TouchCommand(args, error);
+        if (command == "tap") return TapCommand(args);
+        if (command == "sector" || command == "hold") return SectorCommand(command, args, error);
         if (command == "pause" || command == "codepause" || command == "cutscene" ||
             command == "vehicle" || command == "player") {
-            if (!(in >> word) || !ParseOnOff(word, on)) {
-                return error = command + " takes on or off", false;
-            }
-            if (command == "pause") SetUserPause(on);
-            if (command == "codepause") SetCodePause(on);
-            if (command == "cutscene") SetCutscene(on);
-            if (command == "vehicle") SetInVehicle(on);
-            if (command == "player") SetPlayerPresent(on);
-            return true;
+            return Switch(command, args, error);
         }
-        if (command == "health") {
-            float health = 0;
-            if (!needs(static_cast<bool>(in >> health))) return false;
-            return SetHealth(health), true;
-        }
-        if (command == "model") {
-            int model = 0;
-            if (!needs(static_cast<bool>(in >> model))) return false;
-            return SetModelIndex(static_cast<uint16_t>(model)), true;
-        }
-        if (command == "stick") {
-            int x = 0, y = 0;
-            if (!needs(static_cast<bool>(in >> x >> y))) return false;
-            if (x < kStickMin || x > kStickMax || y < kStickMin || y > kStickMax) {
-                return error = "the stick's X and Y are each -128..127", false;
-            }
-            return SetMoveStick(static_cast<int16_t>(x), static_cast<int16_t>(y)), true;
-        }
-        if (command == "textures") {
-            std::string fail, stage;
-            if (!(in >> fail >> stage) || Lower(fail) != "fail") {
-                return error = "textures fail STAGE (image, pixels, raster, texture or none)",
-                       false;
-            }
-            stage = Lower(stage);
-            if (stage != "image" && stage != "pixels" && stage != "raster" && stage != "texture" &&
-                stage != "none") {
-                return error = "no texture stage " + stage +
-                               " (image, pixels, raster, texture or none)",
-                       false;
-            }
-            const TextureFailure failure = stage == "image"     ? TextureFailure::Image
-                                           : stage == "pixels"  ? TextureFailure::Pixels
-                                           : stage == "raster"  ? TextureFailure::Raster
-                                           : stage == "texture" ? TextureFailure::Texture
-                                                                : TextureFailure::None;
-            return SetTextureFailure(failure), true;
-        }
-        if (command == "restart") return Restart(), true;
-        if (command == "reinit") return ReInitialise(), true;
-        if (command == "shutdown") return ShutdownRenderWare(), true;
-        if (command == "screenshot") {
-            std::string file;
-            if (!needs(static_cast<bool>(in >> file))) return false;
-            if (!PngAvailable()) {
-                if (options.echo) std::printf("[sim] (no PNG support in this build)\n");
-                return true;
-            }
-            std::filesystem::create_directories(options.outputDir);
-            const std::string path = options.outputDir + "/" + file;
-            if (!WritePng(path, ScreenWidth(), ScreenHeight(), Framebuffer())) {
-                return error = "cannot write " + path, false;
-            }
-            if (options.echo) std::printf("[sim] wrote %s\n", path.c_str());
-            return true;
-        }
-        if (command == "record") {
-            std::string verb;
-            in >> verb;
-            verb = Lower(verb);
-            if (verb == "start") return StartRecording(in, error);
-            if (verb == "stop") return StopRecording(error);
-            return error = "record start FILE [EVERY] or record stop", false;
-        }
-        error = "unknown command " + command + " (" + kCommandNames + ")";
-        return false;
+        if (command == "textures") return Textures(args, error);
+        if (command == "screenshot") return Screenshot(args, error);
+        if (command == "record") return Record(args, error);
+        return GameCommand(command, args, error);
     }
 };
 
@@ -425,7 +570,7 @@ bool RunScenario(std::istream& in, const ScenarioOptions& options, std::string* 
     ResetWorld();
     ClearLog();
     SetLogEcho(options.echo);
-    Player player{options, nullptr, ClockNs(), 0, 0, nullptr};
+    Player player{options, nullptr, ClockNs(), 0, 0, nullptr, false};
     std::string line, message;
     while (message.empty() && std::getline(in, line)) {
         ++player.line;

@@ -115,6 +115,41 @@ TEST(RecordingTest, TheStopKeepsTheScreenBetweenStepsHeldAsLongAsTheGapBeforeIt)
     EXPECT_TRUE(animation.frames.back().rgba == Screenshot(folder + "/last.png", 200, 120));
 }
 
+bool AllZero(const std::vector<uint8_t>& rgba) {
+    for (uint8_t byte : rgba) {
+        if (byte != 0) return false;
+    }
+    return true;
+}
+
+// A recording started before anything was drawn at this screen size begins with
+// the first drawn frame, at 0 ms, not with the empty screen. The double tap draws
+// frames while its 100 ms pass, so the fade-in that follows it is recorded over
+// the ten frames it takes (a first frame after 100 ms without one would jump
+// most of the way at once).
+TEST(RecordingTest, StartsAtTheFirstDrawnFrameAndShowsTheWholeFadeIn) {
+    if (!sim::AnimationAvailable()) GTEST_SKIP() << "no libwebp in this build";
+    const std::string folder = FreshFolder("fade");
+    std::string error;
+    ASSERT_TRUE(Play("screen 200 120\nrecord start a.webp\ndoubletap\nframe 14\nrecord stop\n",
+                     folder, error))
+        << error;
+    sim::DecodedAnimation animation;
+    ASSERT_TRUE(sim::ReadAnimation(folder + "/a.webp", animation));
+    ASSERT_FALSE(animation.frames.empty());
+    EXPECT_EQ(animation.frames.front().startMs, 0);
+    EXPECT_FALSE(AllZero(animation.frames.front().rgba)) << "the first picture is a drawn frame";
+    // The closed wheel in the frames between the taps: one picture of 100 ms (the
+    // first of them is the recording's start), then a new picture every frame of
+    // the fade.
+    EXPECT_EQ(animation.frames.front().durationMs, 100);
+    int fadeFrames = 0;
+    for (size_t k = 1; k < animation.frames.size(); ++k) {
+        if (animation.frames[k].durationMs == 16) ++fadeFrames;
+    }
+    EXPECT_GE(fadeFrames, 8) << animation.frames.size() << " frames";
+}
+
 struct BadRecording {
     const char* name;
     const char* scenario;
@@ -127,7 +162,7 @@ constexpr BadRecording kBadRecordings[] = {
     {"NoVerb", "screen 200 120\nrecord\n", 2, "record start FILE [EVERY] or record stop"},
     {"UnknownVerb", "screen 200 120\nrecord begin a.webp\n", 2,
      "record start FILE [EVERY] or record stop"},
-    {"StartWithoutFile", "screen 200 120\nframe\nrecord start\n", 3, "needs a FILE"},
+    {"StartWithoutFile", "screen 200 120\nframe\nrecord start\n", 3, "missing FILE"},
     {"StepBelowOne", "screen 200 120\nrecord start a.webp 0\n", 2, "EVERY must be"},
     {"StepNotANumber", "screen 200 120\nrecord start a.webp often\n", 2, "EVERY must be"},
     {"StopWithoutStart", "screen 200 120\nframe 2\nrecord stop\n", 3,
