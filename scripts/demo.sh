@@ -4,8 +4,8 @@
 # printed as the game would write it, screenshots and demo.webp go to out/demo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
-cmake --preset host >/dev/null
-cmake --build --preset host --target vestaro-sim Vestaro vestaro-preview vestaro-gesture
+scripts/setup.sh demo
+cmake --preset demo >/dev/null
+cmake --build --preset demo
 ./build/host/sim/vestaro-sim --out out/demo sim/scenarios/demo.txt
 echo "screenshots and the animation demo.webp: $(pwd)/out/demo"

@@ -60,7 +60,7 @@ while (($#)); do
 done
 ((${#targets[@]})) || targets=("${all_targets[@]}")
 
-scripts/setup.sh
+scripts/setup.sh tests
 cmake --preset fuzz >/dev/null
 nice -n 19 cmake --build --preset fuzz -j2
 

@@ -9,9 +9,9 @@
 #   docs/gesture-<item>.webp   vestaro-gesture --animate: behind, front and side
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
-cmake --preset host >/dev/null
-cmake --build --preset host --target vestaro-sim Vestaro vestaro-preview vestaro-gesture
+scripts/setup.sh demo
+cmake --preset demo >/dev/null
+cmake --build --preset demo
 
 out=out/docs
 rm -rf "$out"

@@ -1,13 +1,31 @@
 #!/usr/bin/env bash
-# Installs what the builds need from Debian's packages (only what is missing).
-#   scripts/setup.sh          host tools: g++, clang (with libFuzzer), CMake, Ninja, GoogleTest,
-#                             Benchmark, libpng, libwebp (animations), clang-format and clang-tidy
-#   scripts/setup.sh --cross  also the ARM cross compilers and qemu-user
+# Installs from Debian's packages what one purpose needs (only what is missing),
+# with apt-get, through sudo when not root. Made for Debian 12 (bookworm); on
+# another release it says so and tries the same package names.
+#   scripts/setup.sh demo    the library, the simulator and its tools (the demo, make-docs.sh):
+#                            g++, CMake, Ninja, libpng, libwebp, libelf
+#   scripts/setup.sh tests   all of the demo's, and for every test suite: clang with libFuzzer,
+#                            GoogleTest, Google Benchmark, clang-format, clang-tidy, valgrind,
+#                            the ARM cross compilers and qemu-user
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev googletest libbenchmark-dev libpng-dev libwebp-dev clang-format clang-tidy)
-if [[ "${1:-}" == "--cross" ]]; then
-  packages+=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user)
+purpose="${1:-demo}"
+demo=(cmake ninja-build g++ libpng-dev libwebp-dev libelf-dev)
+case "$purpose" in
+  demo) packages=("${demo[@]}") ;;
+  tests)
+    packages=("${demo[@]}" clang libclang-rt-dev libgtest-dev googletest libbenchmark-dev
+      clang-format clang-tidy valgrind g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user)
+    ;;
+  *)
+    echo "usage: scripts/setup.sh demo|tests" >&2
+    exit 2
+    ;;
+esac
+
+release=$( (. /etc/os-release 2>/dev/null && echo "${ID:-?} ${VERSION_ID:-?}") || echo unknown)
+if [[ "$release" != "debian 12" ]]; then
+  echo "setup.sh: made for Debian 12 (bookworm); this is $release: trying the same packages" >&2
 fi
 
 missing=()
@@ -15,7 +33,7 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
-  echo "installing: ${missing[*]}"
+  echo "installing for the $purpose: ${missing[*]}"
   sudo_cmd=()
   [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq

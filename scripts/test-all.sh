@@ -5,7 +5,7 @@
 # inputs, and for 64-bit and 32-bit ARM under qemu-user.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh --cross
+scripts/setup.sh tests
 
 echo "== clang-format"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror

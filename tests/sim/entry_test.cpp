@@ -1,14 +1,15 @@
 // Loading the library as the loader does, and what OnModLoad binds, logs and hooks.
 #include <dlfcn.h>
-#include <elf.h>
 
-#include <fstream>
-#include <iterator>
 #include <set>
+#include <sstream>
 
 #include "SimTest.h"
 #include "platform/GameSymbols.h"
 #include "tests/MessageLines.h"
+#ifdef VESTARO_EXPORTS
+#include "tools/elf/ElfSymbols.h"
+#endif
 
 namespace {
 
@@ -207,51 +208,24 @@ TEST_F(EntryTest, HooksOfTwoModsChainThroughTheirTrampolines) {
     dlclose(amlHandle);
 }
 
-// [SECTION] The dynamic symbol table of the built library.
-template <typename Ehdr, typename Shdr, typename Sym>
-std::set<std::string> DefinedDynamicSymbols(const std::vector<char>& file) {
-    std::set<std::string> names;
-    const auto* header = reinterpret_cast<const Ehdr*>(file.data());
-    const auto* sections = reinterpret_cast<const Shdr*>(file.data() + header->e_shoff);
-    for (int i = 0; i < header->e_shnum; ++i) {
-        if (sections[i].sh_type != SHT_DYNSYM) continue;
-        const Shdr& strings = sections[sections[i].sh_link];
-        const auto* symbols = reinterpret_cast<const Sym*>(file.data() + sections[i].sh_offset);
-        const size_t count = sections[i].sh_size / sizeof(Sym);
-        for (size_t k = 1; k < count; ++k) {
-            // Section symbols some linkers keep are local: only global and weak
-            // definitions are exported.
-            const int binding = symbols[k].st_info >> 4;
-            if (symbols[k].st_shndx == SHN_UNDEF ||
-                (binding != STB_GLOBAL && binding != STB_WEAK)) {
-                continue;
-            }
-            names.insert(file.data() + strings.sh_offset + symbols[k].st_name);
-        }
-    }
-    return names;
-}
-
+#ifdef VESTARO_EXPORTS
+// [SECTION] The dynamic symbol table of the built library (host builds: the cross
+// builds check it with their readelf, tests/ExportTable.cmake).
 TEST(ExportTable, OnlyTheLoaderInterfaceLeavesTheLibrary) {
-    std::ifstream in(VESTARO_LIBRARY_PATH, std::ios::binary);
-    ASSERT_TRUE(in) << VESTARO_LIBRARY_PATH;
-    const std::vector<char> file{std::istreambuf_iterator<char>(in),
-                                 std::istreambuf_iterator<char>()};
-    ASSERT_GT(file.size(), sizeof(Elf32_Ehdr));
-    const bool is64 = file[EI_CLASS] == ELFCLASS64;
-    const std::set<std::string> exported =
-        is64 ? DefinedDynamicSymbols<Elf64_Ehdr, Elf64_Shdr, Elf64_Sym>(file)
-             : DefinedDynamicSymbols<Elf32_Ehdr, Elf32_Shdr, Elf32_Sym>(file);
-    const std::set<std::string> expected = {"__GetModInfo",
-                                            "OnModLoad",
-                                            "aml",
-                                            "modinfo",
-                                            "logger",
-                                            "VT_AND_TouchEvent",
-                                            "VT_UpdateMatrices",
-                                            "HookOf_VT_AND_TouchEvent",
-                                            "HookOf_VT_UpdateMatrices"};
+    const elf::DynamicSymbols symbols = elf::ReadDynamicSymbols(VESTARO_LIBRARY_PATH);
+    ASSERT_EQ(symbols.failure, "");
+    std::set<std::string> exported = symbols.functions;
+    exported.insert(symbols.variables.begin(), symbols.variables.end());
+    exported.insert(symbols.others.begin(), symbols.others.end());
+    std::set<std::string> expected;
+    std::stringstream names(VESTARO_EXPORTS);
+    for (std::string name; std::getline(names, name, ',');) expected.insert(name);
+    EXPECT_EQ(expected.size(), 9u);
     EXPECT_EQ(exported, expected);
+    // The entry points are code, the bindings data.
+    EXPECT_EQ(symbols.functions.count("OnModLoad"), 1u);
+    EXPECT_EQ(symbols.variables.count("modinfo"), 1u);
 }
+#endif
 
 }  // namespace

@@ -1,0 +1,22 @@
+# The names LIBRARY exports (its global and weak definitions, read with READELF)
+# are exactly EXPORTS.
+execute_process(COMMAND ${READELF} --dyn-syms --wide ${LIBRARY}
+  RESULT_VARIABLE code OUTPUT_VARIABLE table ERROR_VARIABLE said)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "${READELF} ${LIBRARY}: exit code ${code}: ${said}")
+endif()
+string(REPLACE "\n" ";" rows "${table}")
+set(exported)
+foreach(row IN LISTS rows)
+  # Num: Value Size Type Bind Vis Ndx Name
+  if(row MATCHES "^ *[0-9]+: +[0-9a-f]+ +[0-9]+ +[A-Z_]+ +(GLOBAL|WEAK|UNIQUE) +[A-Z]+ +([0-9]+|ABS|COM) +([^ @]+)")
+    list(APPEND exported "${CMAKE_MATCH_3}")
+  endif()
+endforeach()
+list(SORT exported)
+list(REMOVE_DUPLICATES exported)
+set(expected ${EXPORTS})
+list(SORT expected)
+if(NOT exported STREQUAL expected)
+  message(FATAL_ERROR "${LIBRARY} exports\n  ${exported}\nnot\n  ${expected}")
+endif()

@@ -1,0 +1,41 @@
+// What the mod would find in a game library, before it is installed: each
+// function and variable the mod looks up, found or missing, what would be off,
+// and the log lines the mod would write when loaded into that game.
+//
+// The log lines are the library's own: the host build of the mod is loaded into
+// the simulated game with exactly the missing names hidden from the loader, as
+// the game library would lack them, and started as the loader starts it.
+//
+// Usage: CheckGame(game library, the mod's host build); FormatReport for people.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace checkgame {
+
+struct LookupResult {
+    const char* mangledName;
+    std::string shownName;  // demangled where it is a C++ name
+    bool variable;          // a game variable (else a function)
+    bool found;
+    const char* whenMissing;  // what is off without it
+};
+
+struct Report {
+    std::string failure;     // empty when the game library was read
+    std::string machine;     // "AArch64 (64-bit)", ...
+    std::string modLibrary;  // the mod's file for that ABI, empty for a machine it has none for
+    std::vector<LookupResult> lookups;         // in the mod's own order
+    std::vector<std::string> loadLines;        // written while the mod loads
+    std::vector<std::string> firstFrameLines;  // written in the game's first frame after it
+
+    int MissingCount() const;
+};
+
+// The mod (`modLibrary`, a host build) is loaded into the simulator for the log
+// lines; call from a process that holds the simulated game and loader.
+Report CheckGame(const std::string& gameLibrary, const std::string& modLibrary);
+std::string FormatReport(const std::string& gameLibrary, const Report& report);
+
+}  // namespace checkgame
