@@ -7,6 +7,7 @@
 #include "clothing/GameTick.h"
 #include "input/WheelInput.h"
 #include "mod/ModInfo.h"
+#include "mod/Version.h"
 #include "overlay/OverlayFrame.h"
 #include "overlay/WheelTextures.h"
 #include "platform/Events.h"
@@ -29,7 +30,7 @@ struct StaticInit {
     StaticInit() {
         platform::BindLoader();  // 1. the loader first: everything else asks it
         game::BindGame();        // 2. the kit's game bindings
-        BuildModInfo(theModInfo, "com.vestaro.radial", "Vestaro Radial", "1.1", "Vestaro");
+        BuildModInfo(theModInfo, "com.vestaro.radial", "Vestaro Radial", kModVersionText, "Vestaro");
         modinfo = &theModInfo;  // 3.
     }
 };

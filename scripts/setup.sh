@@ -4,21 +4,24 @@
 # another release it says so and tries the same package names.
 #   scripts/setup.sh demo    the library, the simulator and its tools (the demo, make-docs.sh):
 #                            g++, CMake, Ninja, libpng, libwebp, libelf
+#   scripts/setup.sh release CMake, Ninja and zip, for scripts/release.sh (the NDK is yours)
 #   scripts/setup.sh tests   all of the demo's, and for every test suite: clang with libFuzzer,
 #                            GoogleTest, Google Benchmark, clang-format, clang-tidy, valgrind,
-#                            the ARM cross compilers and qemu-user
+#                            the ARM cross compilers, qemu-user, zip and unzip
 set -euo pipefail
 
 purpose="${1:-demo}"
 demo=(cmake ninja-build g++ libpng-dev libwebp-dev libelf-dev)
 case "$purpose" in
   demo) packages=("${demo[@]}") ;;
+  release) packages=(cmake ninja-build zip) ;;
   tests)
     packages=("${demo[@]}" clang libclang-rt-dev libgtest-dev googletest libbenchmark-dev
-      clang-format clang-tidy valgrind g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user)
+      clang-format clang-tidy valgrind g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user
+      zip unzip)
     ;;
   *)
-    echo "usage: scripts/setup.sh demo|tests" >&2
+    echo "usage: scripts/setup.sh demo|release|tests" >&2
     exit 2
     ;;
 esac

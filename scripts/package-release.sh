@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Packs a release: dist/vestaro-<version>-android.zip (or into OUT_DIR) holding
+# libVestaro64.so, libVestaro.so, README.txt (for players), LICENSE and SHA256SUMS.
+# The same two libraries always give the same archive, byte for byte: fixed file
+# order, times and modes.
+#   scripts/package-release.sh LIBVESTARO64 LIBVESTARO [OUT_DIR]
+# scripts/release.sh calls it with the Android builds; the tests with the ARM
+# cross builds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [[ $# -lt 2 || $# -gt 3 ]]; then
+  echo "usage: scripts/package-release.sh LIBVESTARO64 LIBVESTARO [OUT_DIR]" >&2
+  exit 2
+fi
+lib64=$(realpath "$1")
+lib32=$(realpath "$2")
+out=$(realpath -m "${3:-dist}")
+for lib in "$lib64" "$lib32"; do
+  [[ -f "$lib" ]] || { echo "package-release.sh: no library at $lib" >&2; exit 2; }
+done
+
+version=$(sed -n 's/^inline constexpr const char\* kModVersionText = "\(.*\)";$/\1/p' mod/Version.h)
+[[ -n "$version" ]] || { echo "package-release.sh: no version in mod/Version.h" >&2; exit 1; }
+grep -q "^## $version " CHANGELOG.md ||
+  { echo "package-release.sh: CHANGELOG.md has no entry for $version" >&2; exit 1; }
+
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+mkdir "$stage/vestaro-$version"
+files="$stage/vestaro-$version"
+cp "$lib64" "$files/libVestaro64.so"
+cp "$lib32" "$files/libVestaro.so"
+sed "s/@VERSION@/$version/g" packaging/README.txt >"$files/README.txt"
+cp LICENSE "$files/LICENSE"
+(cd "$files" && sha256sum libVestaro64.so libVestaro.so >SHA256SUMS)
+chmod 0644 "$files"/*
+touch -d 1980-01-01T00:00:00Z "$files" "$files"/*
+
+mkdir -p "$out"
+archive="$out/vestaro-$version-android.zip"
+rm -f "$archive"
+# -X: no extra fields (their access and change times would differ from run to
+# run); -D: no folder entries; the times are read in UTC.
+(cd "$stage" && TZ=UTC zip -q -X -D "$archive" "vestaro-$version/libVestaro64.so" \
+  "vestaro-$version/libVestaro.so" "vestaro-$version/README.txt" "vestaro-$version/LICENSE" \
+  "vestaro-$version/SHA256SUMS")
+echo "$archive"
