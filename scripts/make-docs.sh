@@ -5,6 +5,7 @@
 #   docs/hat-toggle.webp       the README's opening animation (sim/scenarios/hat-toggle.txt)
 #   docs/hat-back.webp         the hat put back (sim/scenarios/hat-back.txt)
 #   docs/wheel-open.png        vestaro-preview --height 720 --hover 0 --taken 0x10
+#   docs/how-to-use.png        the same with --labels: what is what
 #   docs/gesture-<item>.png    vestaro-gesture's contact sheets
 #   docs/gesture-<item>.webp   vestaro-gesture --animate: behind, front and side
 set -euo pipefail
@@ -20,10 +21,11 @@ for scenario in hat-toggle hat-back; do
   build/host/sim/vestaro-sim --quiet --out "$out" "sim/scenarios/$scenario.txt"
   cp "$out/$scenario.webp" "docs/$scenario.webp"
 done
-build/host/sim/vestaro-preview --height 720 --hover 0 --taken 0x10 --out "$out/preview" >/dev/null
+build/host/sim/vestaro-preview --height 720 --hover 0 --taken 0x10 --labels --out "$out/preview" >/dev/null
 build/host/tools/vestaro-gesture --out "$out/gesture" --animate >/dev/null
 
 cp "$out/preview/wheel.png" docs/wheel-open.png
+cp "$out/preview/wheel-labelled.png" docs/how-to-use.png
 for item in hat mask shirt pants shoes chain watch; do
   cp "$out/gesture/gesture-$item.png" "$out/gesture/gesture-$item.webp" docs/
 done

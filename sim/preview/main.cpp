@@ -4,20 +4,24 @@
 // and writes the screen as wheel.png. With --textures it also writes each of the
 // 37 overlay textures.
 //
-//   vestaro-preview --height H [--width W] [--out DIR] [--textures] [--hover K]
-//                   [--taken MASK] [--library PATH]
+//   vestaro-preview --height H [--width W] [--out DIR] [--textures] [--labels]
+//                   [--hover K] [--taken MASK] [--library PATH]
 //
 // [SECTION] Options
 // [SECTION] Driving the game
 // [SECTION] Naming the textures
+// [SECTION] The labelled picture
 // [SECTION] Sessions
+#include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -29,6 +33,7 @@
 #include "sim/Game.h"
 #include "sim/Log.h"
 #include "sim/ModHost.h"
+#include "sim/PixelFont.h"
 #include "sim/Png.h"
 
 namespace {
@@ -37,12 +42,13 @@ constexpr int kSectors = kWheelItemCount;
 constexpr uint32_t kAllItems = (1u << kSectors) - 1;
 constexpr int kMinSide = 100;  // the overlay draws nothing on a smaller screen
 constexpr const char* kUsage =
-    "usage: vestaro-preview --height H [--width W] [--out DIR] [--textures] [--hover K]\n"
-    "                       [--taken MASK] [--library PATH]\n"
+    "usage: vestaro-preview --height H [--width W] [--out DIR] [--textures] [--labels]\n"
+    "                       [--hover K] [--taken MASK] [--library PATH]\n"
     "  --height H     screen height in pixels, 100 to 16384\n"
     "  --width W      screen width, 100 to 16384 (default: 16:9 of the height)\n"
     "  --out DIR      where wheel.png (and the textures) go (default: out)\n"
     "  --textures     also write the 37 overlay textures as PNG\n"
+    "  --labels       also write wheel-labelled.png: the picture with what is what on it\n"
     "  --hover K      press sector K in the picture: HAT .. WATCH or 0..6\n"
     "  --taken MASK   take items off first, bit k = sector k, 0 to 0x7f (e.g. 0x11: HAT and\n"
     "                 SHOES)\n";
@@ -55,6 +61,7 @@ struct Options {
     std::string outDir = "out";
     std::string libraryPath = VESTARO_LIBRARY_PATH;
     bool textures = false;
+    bool labels = false;
     int hover = -1;
     uint32_t taken = 0;
 };
@@ -70,6 +77,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             std::exit(0);
         } else if (option == "--textures") {
             options.textures = true;
+        } else if (option == "--labels") {
+            options.labels = true;
         } else if (option == "--out") {
             line.Text(option, "a folder", options.outDir);
         } else if (option == "--library") {
@@ -258,6 +267,114 @@ bool WriteTextures(const std::string& dir, const std::vector<const RwTexture*>& 
     return true;
 }
 
+// [SECTION] The labelled picture: the screen with what is what written on it,
+// for the README. Captions sit on dark boxes; yellow marks the double-tap area
+// and leads from each caption to what it names.
+
+constexpr uint8_t kMarkInk[3] = {255, 214, 64};
+constexpr uint8_t kCaptionInk[3] = {240, 240, 240};
+
+struct Picture {
+    std::vector<uint8_t>& rgba;
+    int width, height;
+
+    void Blend(int x, int y, const uint8_t rgb[3], float alpha) {
+        if (x < 0 || y < 0 || x >= width || y >= height) return;
+        uint8_t* at = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+        for (int c = 0; c < 3; ++c) at[c] = static_cast<uint8_t>(at[c] + (rgb[c] - at[c]) * alpha);
+    }
+    void Box(int x0, int y0, int x1, int y1, const uint8_t rgb[3], float alpha) {
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) Blend(x, y, rgb, alpha);
+        }
+    }
+    // A line `thickness` pixels wide, dashed when `dash` > 0 (pixels on, then off).
+    void Line(float x0, float y0, float x1, float y1, int thickness, int dash = 0) {
+        const float length = std::hypot(x1 - x0, y1 - y0);
+        for (int i = 0; i <= static_cast<int>(length); ++i) {
+            if (dash > 0 && (i / dash) % 2 == 1) continue;
+            const float t = length > 0 ? static_cast<float>(i) / length : 0;
+            const int x = static_cast<int>(x0 + (x1 - x0) * t),
+                      y = static_cast<int>(y0 + (y1 - y0) * t);
+            Box(x - thickness / 2, y - thickness / 2, x - thickness / 2 + thickness,
+                y - thickness / 2 + thickness, kMarkInk, 1);
+        }
+    }
+    // Lines of text on a dark box whose top left corner is (x, y); the box's edges.
+    struct Edges {
+        int left, top, right, bottom;
+    };
+    Edges Caption(int x, int y, std::initializer_list<const char*> lines, int pixel) {
+        const uint8_t black[3] = {0, 0, 0};
+        int widest = 0;
+        for (const char* line : lines) widest = std::max(widest, sim::PixelTextWidth(line, pixel));
+        const int pad = 3 * pixel, lineHeight = 8 * pixel;
+        const Edges edges{x, y, x + widest + 2 * pad,
+                          y + static_cast<int>(lines.size()) * lineHeight - 3 * pixel + 2 * pad};
+        Box(edges.left, edges.top, edges.right, edges.bottom, black, 0.62f);
+        int row = y + pad;
+        for (const char* line : lines) {
+            sim::DrawPixelText(rgba, width, height, x + pad, row, line, pixel, kCaptionInk);
+            row += lineHeight;
+        }
+        return edges;
+    }
+};
+
+// The labels for the wheel as vestaro-preview draws it, with sector `hover`
+// pressed and the first item of `taken` taken off.
+void DrawLabels(std::vector<uint8_t>& rgba, int width, int height, int hover, uint32_t taken) {
+    Picture picture{rgba, width, height};
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float cx = 0.65f * w, cy = 0.5016f * h, outer = 0.232f * h, inner = 0.118f * h;
+    const int pixel = std::max(2, static_cast<int>(std::lround(h / 360.0f)));
+    auto sectorMiddle = [&](int k) {
+        const float angle = (static_cast<float>(k) + 0.5f) * 2.0f * 3.14159265f / 7.0f;
+        const float radius = 0.5f * (inner + outer);
+        return std::pair<float, float>{cx + radius * std::sin(angle),
+                                       cy - radius * std::cos(angle)};
+    };
+
+    // The centre cell: where the double tap opens the wheel.
+    const float cellLeft = w / 3, cellTop = h / 3, cellRight = 2 * w / 3, cellBottom = 2 * h / 3;
+    picture.Line(cellLeft, cellTop, cellRight, cellTop, pixel, 4 * pixel);
+    picture.Line(cellRight, cellTop, cellRight, cellBottom, pixel, 4 * pixel);
+    picture.Line(cellRight, cellBottom, cellLeft, cellBottom, pixel, 4 * pixel);
+    picture.Line(cellLeft, cellBottom, cellLeft, cellTop, pixel, 4 * pixel);
+    const int openHeight = 13 * pixel + 6 * pixel;  // two lines, as Caption lays them out
+    picture.Caption(static_cast<int>(cellLeft), static_cast<int>(cellTop) - openHeight - 2 * pixel,
+                    {"DOUBLE TAP IN THIS AREA TO OPEN", "(TWO TAPS WITHIN HALF A SECOND)"}, pixel);
+
+    // The centre disc closes the wheel.
+    const char* closes[] = {"THE CENTRE (INFO, OR THE PRESSED", "GARMENT'S NAME): PRESS TO CLOSE"};
+    const int closesWidth = sim::PixelTextWidth(closes[0], pixel) + 6 * pixel;
+    const Picture::Edges close =
+        picture.Caption(static_cast<int>(cx) - closesWidth / 2,
+                        static_cast<int>(cy + outer) + 6 * pixel, {closes[0], closes[1]}, pixel);
+    picture.Line(cx, static_cast<float>(close.top), cx, cy + 0.6f * inner, pixel);
+
+    // A garment: press to take it off or put it back.
+    const int right = static_cast<int>(cx + outer) + 6 * pixel;
+    picture.Caption(right, static_cast<int>(cy) - 8 * pixel,
+                    {"PRESS A GARMENT TO TAKE IT", "OFF, OR TO PUT IT BACK ON"}, pixel);
+
+    if (hover >= 0) {  // pressed: the lighter sector
+        const Picture::Edges pressed =
+            picture.Caption(right, static_cast<int>(cy - outer), {"PRESSED: SHOWN LIGHTER"}, pixel);
+        const auto [x, y] = sectorMiddle(hover);
+        picture.Line(static_cast<float>(pressed.left), static_cast<float>(pressed.bottom), x, y,
+                     pixel);
+    }
+    if (taken != 0) {  // taken off: blue, the icon dimmed
+        const int item = std::countr_zero(taken);
+        const Picture::Edges off =
+            picture.Caption(static_cast<int>(cellLeft) + 3 * pixel, close.top,
+                            {"TAKEN OFF: BLUE,", "ITS ICON DIMMED"}, pixel);
+        const auto [x, y] = sectorMiddle(item);
+        picture.Line(static_cast<float>(off.right), static_cast<float>(off.top), x, y, pixel);
+    }
+}
+
 // [SECTION] Sessions
 // Each session loads the library into a fresh world.
 
@@ -311,6 +428,16 @@ bool PictureSession(const Options& options) {
             "at %d x %d (and %.1f ms creating them in the simulator)\n",
             buildTime.libraryMs, std::thread::hardware_concurrency(), kWheelTextureCount,
             sim::ScreenWidth(), sim::ScreenHeight(), buildTime.simulatorMs);
+    }
+    if (options.labels) {
+        std::vector<uint8_t> labelled = sim::Framebuffer();
+        DrawLabels(labelled, sim::ScreenWidth(), sim::ScreenHeight(), options.hover, options.taken);
+        const std::string labelledPath = options.outDir + "/wheel-labelled.png";
+        if (!sim::WritePng(labelledPath, sim::ScreenWidth(), sim::ScreenHeight(), labelled)) {
+            std::fprintf(stderr, "vestaro-preview: cannot write %s\n", labelledPath.c_str());
+            return false;
+        }
+        std::printf("%s: the same, labelled\n", labelledPath.c_str());
     }
     if (!options.textures) return true;
     if (!WriteTextures(options.outDir, textures)) return false;

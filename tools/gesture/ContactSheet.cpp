@@ -15,6 +15,7 @@
 #include "clothing/Clothing.h"
 #include "raster/Canvas.h"
 #include "sim/Garments.h"
+#include "sim/PixelFont.h"
 
 namespace gesture {
 namespace {
@@ -48,39 +49,11 @@ constexpr CanvasColor kLeftTarget{110, 240, 170, 1};
 constexpr CanvasColor kTimeInk{200, 204, 212, 1};
 constexpr CanvasColor kAppliedMark{250, 96, 160, 1};  // the garment has changed
 
-// [SECTION] Small letters and digits for the header and the times: 3 x 5
-// bitmaps, rows top down, bit 2 leftmost; any other character is a space.
-struct Glyph {
-    char c;
-    uint8_t rows[5];
-};
-constexpr Glyph kGlyphs[] = {
-    {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}}, {'2', {7, 1, 7, 4, 7}}, {'3', {7, 1, 7, 1, 7}},
-    {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 7, 1, 7}}, {'6', {7, 4, 7, 5, 7}}, {'7', {7, 1, 1, 1, 1}},
-    {'8', {7, 5, 7, 5, 7}}, {'9', {7, 5, 7, 1, 7}}, {'.', {0, 0, 0, 0, 2}}, {'s', {0, 3, 6, 1, 6}},
-    {'A', {2, 5, 7, 5, 5}}, {'B', {6, 5, 6, 5, 6}}, {'C', {3, 4, 4, 4, 3}}, {'D', {6, 5, 5, 5, 6}},
-    {'E', {7, 4, 6, 4, 7}}, {'F', {7, 4, 6, 4, 4}}, {'G', {3, 4, 5, 5, 3}}, {'H', {5, 5, 7, 5, 5}},
-    {'I', {7, 2, 2, 2, 7}}, {'K', {5, 5, 6, 5, 5}}, {'L', {4, 4, 4, 4, 7}}, {'N', {6, 5, 5, 5, 5}},
-    {'O', {2, 5, 5, 5, 2}}, {'R', {6, 5, 6, 5, 5}}, {'S', {3, 4, 2, 1, 6}}, {'T', {7, 2, 2, 2, 2}},
-    {'W', {5, 5, 5, 7, 5}}, {'Y', {5, 5, 2, 2, 2}}, {':', {0, 2, 0, 2, 0}},
-};
-
+// [SECTION] Small letters and digits for the header and the times (sim/PixelFont.h)
 void DrawText(Canvas& canvas, int x, int y, const char* text, int pixel, const CanvasColor& ink) {
-    for (const char* c = text; *c != '\0'; ++c, x += 4 * pixel) {
-        for (const Glyph& g : kGlyphs) {
-            if (g.c != *c) continue;
-            for (int row = 0; row < 5; ++row) {
-                for (int col = 0; col < 3; ++col) {
-                    if ((g.rows[row] >> (2 - col) & 1) == 0) continue;
-                    for (int py = 0; py < pixel; ++py) {
-                        for (int px = 0; px < pixel; ++px) {
-                            canvas.Blend(x + col * pixel + px, y + row * pixel + py, ink, 1.0f);
-                        }
-                    }
-                }
-            }
-        }
-    }
+    const uint8_t rgb[3] = {static_cast<uint8_t>(ink.r), static_cast<uint8_t>(ink.g),
+                            static_cast<uint8_t>(ink.b)};
+    sim::DrawPixelText(canvas.pixels, canvas.width, canvas.height, x, y, text, pixel, rgb);
 }
 
 void FillRect(Canvas& canvas, int x, int y, int w, int h, const CanvasColor& colour) {
