@@ -2,12 +2,13 @@
 # Installs what the builds need from Debian's packages (only what is missing).
 #   scripts/setup.sh          host tools: g++, clang (with libFuzzer), CMake, Ninja, GoogleTest,
 #                             Benchmark, libpng, libwebp (animations), clang-format and clang-tidy
-#   scripts/setup.sh --cross  also the ARM cross compilers and qemu-user
+#   scripts/setup.sh --cross  also what only the test command needs: the ARM cross compilers,
+#                             qemu-user, and valgrind (the texture build's instruction count)
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev googletest libbenchmark-dev libpng-dev libwebp-dev clang-format clang-tidy)
 if [[ "${1:-}" == "--cross" ]]; then
-  packages+=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user)
+  packages+=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user valgrind)
 fi
 
 missing=()
