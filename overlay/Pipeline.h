@@ -117,7 +117,7 @@ inline void FreeCanvases(Canvas* canvases) {
 
 // Draws a claimed job; how it ended. No exception leaves it.
 template <typename Work>
-JobStatus DrawJob(Run<Work>& run, int job, char (&fault)[kFaultTextSize]) {
+JobStatus TryDraw(Run<Work>& run, int job, char (&fault)[kFaultTextSize]) {
     try {
         run.work.Draw(job, run.canvases[job]);
         return JobStatus::kDrawn;
@@ -141,7 +141,7 @@ void ClaimAndDraw(Run<Work>& run, std::unique_lock<std::mutex>& guard, bool onWo
     run.status[job] = JobStatus::kDrawing;
     guard.unlock();
     char fault[kFaultTextSize] = {};
-    const JobStatus status = DrawJob(run, job, fault);
+    const JobStatus status = TryDraw(run, job, fault);
     if (onWorker) run.jobsDrawnByWorkers.fetch_add(1);
     guard.lock();
     run.status[job] = status;
