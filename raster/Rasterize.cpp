@@ -61,7 +61,7 @@ class RowSweep {
             const tg::P b = path[s + 1 < path.size() ? s + 1 : 0];
             const raster::Interval ys{std::min<double>(a.y, b.y) - reach,
                                       std::max<double>(a.y, b.y) + reach};
-            const Columns r = ColumnsWithin(ys, 0.5, rows.first, rows.last);
+            const Columns r = raster::ColumnsWithin(ys, 0.5, rows.first, rows.last);
             if (raster::IsEmpty(r)) continue;
             order_[kept] = static_cast<uint16_t>(s);
             Geometry& g = geometry_[s];
@@ -204,12 +204,12 @@ void GatherReaches(const RowSweep& sweep, const uint16_t* active, size_t activeC
         raster::Interval nearX;
         raster::Interval fullX;
         ReachOnRow(sweep.Of(active[i]), cy, reach, core, nearX, fullX);
-        const Columns c = ColumnsWithin(nearX, 0.5, columns.first, columns.last);
+        const Columns c = raster::ColumnsWithin(nearX, 0.5, columns.first, columns.last);
         if (raster::IsEmpty(c)) continue;
         out.reaches[out.reachCount] = {active[i], c};
         out.near[out.reachCount] = c;
         ++out.reachCount;
-        const Columns f = ColumnsWithin(fullX, 0.5, columns.first, columns.last);
+        const Columns f = raster::ColumnsWithin(fullX, 0.5, columns.first, columns.last);
         if (!raster::IsEmpty(f)) out.full[out.fullCount++] = f;
     }
     out.nearCount = raster::MergeColumns(out.near, out.reachCount);
