@@ -7,9 +7,10 @@
 //   Alone        the same pipeline on the game thread alone (no worker)
 //   Ring         the largest job (the ring) alone
 //   Plain        the 37 pictures drawn with the plain reference rasterisers
-//   Floor        the same canvas clears and copies with nothing drawn, one canvas
+//   Floor        the same canvas clears and copies with nothing drawn (the icons'
+//                paths built, the dimmed icons copied), one pair of canvases
 //                kept from build to build (warm memory)
-//   FreshFloor   the same with a new canvas of fresh pages every build
+//   FreshFloor   the same with new canvases of fresh pages every build
 // Every run reports per build: wall time (the benchmark's time), the calling
 // (game) thread's CPU, the CPU of all threads together, minor page faults and the
 // peak heap the build adds. A table after the runs sets them side by side.
@@ -32,6 +33,7 @@
 #include "overlay/OverlayLayout.h"
 #include "overlay/TextureBuild.h"
 #include "overlay/WheelTextures.h"
+#include "tests/support/Reference.h"
 #include "tests/support/ReplayedBuild.h"
 
 // [SECTION] Heap and CPU accounting
@@ -180,9 +182,9 @@ void BM_Alone(benchmark::State& state) {
     replay::TextureCapture capture(false);
     BuildMeter meter;
     for (auto _ : state) {
-        WheelTextures textures{};
+        RwTexture* textures[kWheelTextureCount] = {};
         meter.Start();
-        benchmark::DoNotOptimize(RunTextureBuild(params, 0, textures));
+        benchmark::DoNotOptimize(RunTextureBuild(params, raster::kFastRasterOps, 0, textures));
         meter.Stop();
     }
     meter.Report(state);
@@ -197,32 +199,33 @@ void BM_Ring(benchmark::State& state) {
     BuildMeter meter;
     for (auto _ : state) {
         meter.Start();
-        DrawBuildJob(kBuildJobs.jobs[0], canvases, params);
+        DrawWheelJob(kBuildJobs.jobs[0], canvases, params, raster::kFastRasterOps);
         benchmark::ClobberMemory();
         meter.Stop();
     }
     meter.Report(state);
 }
 
-void ToTexture(const Canvas& canvas, int, void*) {
-    benchmark::DoNotOptimize(canvas.ToTexture());
+void MakeTexture(const Canvas& canvas, int) {
+    benchmark::DoNotOptimize(ToTexture(canvas));
 }
 
-void BuildWithForm(benchmark::State& state, replay::BuildForm form, bool warm, bool fresh) {
+// The 37 pictures drawn with `ops`, as the build's switch draws them, each made a texture.
+void BuildWithOps(benchmark::State& state, const raster::RasterOps& ops, bool warm, bool fresh) {
     const int height = static_cast<int>(state.range(0));
     const WheelPictureParams params =
         WheelPictureParamsFor(ComputeOverlayLayout(ScreenWidth(height), height));
     replay::TextureCapture capture(false);
     BuildMeter meter;
-    Canvas kept;  // the warm floor's canvas, kept from build to build
+    Canvas kept[kMaxCanvasesPerJob];  // the warm floor's canvases, kept from build to build
     for (auto _ : state) {
         if (fresh) ReturnFreeMemory(state);
         meter.Start();
         if (warm) {
-            replay::DrawWheelPictures(kept, params, form, &ToTexture, nullptr);
+            replay::DrawWheelPictures(kept, params, ops, &MakeTexture);
         } else {
-            Canvas canvas;  // one per build, freed at its end
-            replay::DrawWheelPictures(canvas, params, form, &ToTexture, nullptr);
+            Canvas canvases[kMaxCanvasesPerJob];  // one pair per build, freed at its end
+            replay::DrawWheelPictures(canvases, params, ops, &MakeTexture);
         }
         benchmark::ClobberMemory();
         meter.Stop();
@@ -231,15 +234,15 @@ void BuildWithForm(benchmark::State& state, replay::BuildForm form, bool warm, b
 }
 
 void BM_Plain(benchmark::State& state) {
-    BuildWithForm(state, replay::BuildForm::kPlain, false, false);
+    BuildWithOps(state, reference::kPlainRasterOps, false, false);
 }
 
 void BM_Floor(benchmark::State& state) {
-    BuildWithForm(state, replay::BuildForm::kFloor, true, false);
+    BuildWithOps(state, replay::kFloorRasterOps, true, false);
 }
 
 void BM_FreshFloor(benchmark::State& state) {
-    BuildWithForm(state, replay::BuildForm::kFloor, false, true);
+    BuildWithOps(state, replay::kFloorRasterOps, false, true);
 }
 
 void Heights(benchmark::internal::Benchmark* b) {

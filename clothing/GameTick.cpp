@@ -2,7 +2,7 @@
 //
 // [SECTION] Eligibility
 // [SECTION] Playing the queue
-// [SECTION] One tick, and a restart
+// [SECTION] One tick
 #include "clothing/GameTick.h"
 
 #include "anim/Dressing.h"
@@ -75,7 +75,7 @@ uint32_t ComputeTakenOffMask(const CPed* ped) {
 
 }  // namespace
 
-// [SECTION] One tick, and a restart
+// [SECTION] One tick
 void OnGameProcess() {
     const Eligibility player = PlayerEligible();
 
@@ -108,11 +108,4 @@ void OnGameProcess() {
 
     PublishPoseActive();
     takenOffMask.store(ComputeTakenOffMask(player.ped));
-}
-
-void OnGameRestart() {
-    ResetWheelForRestart();
-    ForgetClothingBackups();
-    ResetDressing();
-    toggleQueue.count = 0;
 }

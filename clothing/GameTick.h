@@ -5,8 +5,8 @@
 // It also publishes takenOffMask for the overlay. Everything else the game side
 // does in a tick is called from here.
 //
-// Usage (game thread only): OnGameProcess after CGame::Process every tick;
-// OnGameRestart after the game's restart and re-initialisation.
+// Usage (game thread only): OnGameProcess after CGame::Process every tick. A
+// restart is mod/Lifecycle.h's OnGameRestart.
 #pragma once
 
 #include <atomic>
@@ -17,4 +17,3 @@
 extern std::atomic<uint32_t> takenOffMask;
 
 void OnGameProcess();
-void OnGameRestart();

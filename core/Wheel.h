@@ -7,7 +7,8 @@
 namespace core {
 
 inline constexpr int kSectorCount = 7;
-inline constexpr float kSectorAngle = 0.8975979f;  // 2 pi / 7, radians
+// 2 pi / 7 in radians, 0.8975979 in single precision.
+inline constexpr float kSectorAngle = kTwoPi / static_cast<float>(kSectorCount);
 
 // Clockwise angle from straight up of the offset (dx, dy), in [0, 2 pi).
 inline float WheelAngle(float dx, float dy) {

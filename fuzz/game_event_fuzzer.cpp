@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "FuzzInput.h"
+#include "overlay/TextureTable.h"
 #include "platform/GameSymbols.h"
 #include "platform/Messages.h"
 #include "sim/Actions.h"
@@ -104,7 +105,7 @@ LibraryInstance LoadInstance(const LoadConfiguration& configuration, size_t inde
 
 // [SECTION] Invariants
 
-constexpr int kWheelTextures = 37;
+constexpr int kWheelTextures = kWheelTextureCount;
 constexpr int64_t kInputStartNs = int64_t{1000} * 1000000000;  // 1000 s, as the simulator starts
 // Texture slot and model slot of each wheel item, in sector order.
 constexpr int kItemTextureSlot[7] = {16, 15, 0, 2, 3, 13, 14};

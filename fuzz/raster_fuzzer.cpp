@@ -6,7 +6,7 @@
 //
 // Differential fuzzing: every operation is drawn by RenderWithCanvas, through
 // the Canvas members the library uses (the fast rasterisers), and again by
-// RenderWithReference, through the plain forms of raster/reference/ on a copy
+// RenderWithReference, through the plain forms of the test support on a copy
 // of the canvas as it was before; the bytes must be the same.
 //
 // [SECTION] Operations
@@ -19,7 +19,7 @@
 #include "FuzzInput.h"
 #include "raster/Canvas.h"
 #include "raster/WheelRaster.h"
-#include "raster/reference/Reference.h"
+#include "tests/support/Reference.h"
 
 namespace {
 
@@ -28,7 +28,18 @@ constexpr size_t kMaxPathPoints = 32;
 
 // [SECTION] Operations
 
-enum class OpKind : uint8_t { Fill, Cut, Stroke, Icon, Label, Wedge, Ring, Blend, Erase, Count };
+enum class OpKind : uint8_t {
+    kFill,
+    kCut,
+    kStroke,
+    kIcon,
+    kLabel,
+    kWedge,
+    kRing,
+    kBlend,
+    kErase,
+    kCount,
+};
 
 // One drawing operation with everything it needs, decoded from the input.
 struct RasterOp {
@@ -72,25 +83,25 @@ int32_t Side(fuzz::Input& in) {
 
 RasterOp DecodeOp(fuzz::Input& in) {
     RasterOp op{};
-    op.kind = static_cast<OpKind>(fuzz::Byte(in) % static_cast<uint8_t>(OpKind::Count));
+    op.kind = static_cast<OpKind>(fuzz::Byte(in) % static_cast<uint8_t>(OpKind::kCount));
     op.colour = Colour(in);
     switch (op.kind) {
-        case OpKind::Fill:
-        case OpKind::Cut:
-        case OpKind::Stroke: {
+        case OpKind::kFill:
+        case OpKind::kCut:
+        case OpKind::kStroke: {
             const size_t count = fuzz::Byte(in) % (kMaxPathPoints + 1);
             for (size_t i = 0; i < count; ++i) op.path.push_back(Point(in));
             op.strokeKind = static_cast<PolylineKind>(fuzz::Byte(in));
             op.strokeWidth = fuzz::Byte(in) < 200 ? fuzz::InRange(in, 0, 40) : fuzz::Number(in);
             break;
         }
-        case OpKind::Icon:
+        case OpKind::kIcon:
             op.side = Side(in);
             op.iconSize = fuzz::Byte(in) < 200 ? fuzz::Byte(in) : fuzz::Int32(in);
             op.item = fuzz::Byte(in) < 240 ? fuzz::Byte(in) % 8 : fuzz::Int32(in);
             op.variant = static_cast<IconVariant>(fuzz::Int32(in));
             break;
-        case OpKind::Label: {
+        case OpKind::kLabel: {
             op.labelWidth = Side(in);
             op.labelHeight = Side(in);
             const size_t length = fuzz::Byte(in) % 24;
@@ -101,7 +112,7 @@ RasterOp DecodeOp(fuzz::Input& in) {
             op.fontSize = fuzz::Byte(in) < 200 ? fuzz::InRange(in, 0, 64) : fuzz::Number(in);
             break;
         }
-        case OpKind::Wedge:
+        case OpKind::kWedge:
             op.side = Side(in);
             op.wedge = {fuzz::Number(in), fuzz::Number(in), fuzz::Number(in), fuzz::Number(in),
                         fuzz::Byte(in) < 200 ? 7 : fuzz::Int32(in)};
@@ -111,18 +122,18 @@ RasterOp DecodeOp(fuzz::Input& in) {
             }
             op.sector = fuzz::Byte(in) < 200 ? fuzz::Byte(in) % 8 : fuzz::Int32(in);
             break;
-        case OpKind::Ring:
+        case OpKind::kRing:
             op.side = Side(in);
             for (float& v : op.ring)
                 v = fuzz::Byte(in) < 160 ? fuzz::InRange(in, 0, 100) : fuzz::Number(in);
             break;
-        case OpKind::Blend:
-        case OpKind::Erase:
+        case OpKind::kBlend:
+        case OpKind::kErase:
             op.x = fuzz::Byte(in) < 200 ? fuzz::Byte(in) : fuzz::Int32(in);
             op.y = fuzz::Byte(in) < 200 ? fuzz::Byte(in) : fuzz::Int32(in);
             op.coverage = fuzz::InRange(in, 0, 1);
             break;
-        case OpKind::Count:
+        case OpKind::kCount:
             break;
     }
     return op;
@@ -132,41 +143,41 @@ RasterOp DecodeOp(fuzz::Input& in) {
 
 // The canvas size an operation leaves, when it resets the canvas itself.
 bool ResetsTheCanvas(const RasterOp& op) {
-    return op.kind == OpKind::Icon || op.kind == OpKind::Label || op.kind == OpKind::Wedge;
+    return op.kind == OpKind::kIcon || op.kind == OpKind::kLabel || op.kind == OpKind::kWedge;
 }
 
 // Draws `op` into `canvas` with today's Canvas members.
 void RenderWithCanvas(const RasterOp& op, Canvas& canvas) {
     switch (op.kind) {
-        case OpKind::Fill:
+        case OpKind::kFill:
             canvas.FillPolygon(op.path, op.colour, FillMode::kPaint);
             break;
-        case OpKind::Cut:
+        case OpKind::kCut:
             canvas.FillPolygon(op.path, op.colour, FillMode::kCut);
             break;
-        case OpKind::Stroke:
+        case OpKind::kStroke:
             canvas.StrokePolyline(op.path, op.strokeKind, op.colour, op.strokeWidth);
             break;
-        case OpKind::Icon:
+        case OpKind::kIcon:
             canvas.RenderIcon(op.side, op.iconSize, op.item, op.variant);
             break;
-        case OpKind::Label:
+        case OpKind::kLabel:
             canvas.RenderLabel(op.labelWidth, op.labelHeight, op.text.c_str(), op.fontSize);
             break;
-        case OpKind::Wedge:
+        case OpKind::kWedge:
             canvas.FillWedge(op.side, op.wedge, op.sector, op.colour);
             break;
-        case OpKind::Ring:
+        case OpKind::kRing:
             canvas.Reset(op.side, op.side);
             BuildRingTexture(canvas, op.side, op.ring[0], op.ring[1], op.ring[2], op.ring[3]);
             break;
-        case OpKind::Blend:
+        case OpKind::kBlend:
             canvas.Blend(op.x, op.y, op.colour, op.coverage);
             break;
-        case OpKind::Erase:
+        case OpKind::kErase:
             canvas.Erase(op.x, op.y, op.coverage);
             break;
-        case OpKind::Count:
+        case OpKind::kCount:
             break;
     }
 }
@@ -174,33 +185,33 @@ void RenderWithCanvas(const RasterOp& op, Canvas& canvas) {
 // Draws `op` into `canvas` with the plain reference forms.
 void RenderWithReference(const RasterOp& op, Canvas& canvas) {
     switch (op.kind) {
-        case OpKind::Fill:
+        case OpKind::kFill:
             reference::FillPolygon(canvas, op.path, op.colour, FillMode::kPaint);
             break;
-        case OpKind::Cut:
+        case OpKind::kCut:
             reference::FillPolygon(canvas, op.path, op.colour, FillMode::kCut);
             break;
-        case OpKind::Stroke:
+        case OpKind::kStroke:
             reference::StrokePolyline(canvas, op.path, op.strokeKind, op.colour, op.strokeWidth);
             break;
-        case OpKind::Icon:
+        case OpKind::kIcon:
             reference::RenderIcon(canvas, op.side, op.iconSize, op.item, op.variant);
             break;
-        case OpKind::Label:
+        case OpKind::kLabel:
             reference::RenderLabel(canvas, op.labelWidth, op.labelHeight, op.text.c_str(),
                                    op.fontSize);
             break;
-        case OpKind::Wedge:
+        case OpKind::kWedge:
             reference::FillWedge(canvas, op.side, op.wedge, op.sector, op.colour);
             break;
-        case OpKind::Ring:
+        case OpKind::kRing:
             canvas.Reset(op.side, op.side);
             reference::BuildRingTexture(canvas, op.side, op.ring[0], op.ring[1], op.ring[2],
                                         op.ring[3]);
             break;
-        case OpKind::Blend:
-        case OpKind::Erase:
-        case OpKind::Count:
+        case OpKind::kBlend:
+        case OpKind::kErase:
+        case OpKind::kCount:
             RenderWithCanvas(op, canvas);  // one form only
             break;
     }
@@ -245,15 +256,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const Canvas before = canvas;
         RenderWithCanvas(op, canvas);
         CompareWithReference(op, before, canvas);
-        if (op.kind == OpKind::Wedge) CheckWedgePair(op, canvas);
+        if (op.kind == OpKind::kWedge) CheckWedgePair(op, canvas);
 
         if (ResetsTheCanvas(op)) {
-            const int32_t w = op.kind == OpKind::Label ? op.labelWidth : op.side;
-            const int32_t h = op.kind == OpKind::Label ? op.labelHeight : op.side;
+            const int32_t w = op.kind == OpKind::kLabel ? op.labelWidth : op.side;
+            const int32_t h = op.kind == OpKind::kLabel ? op.labelHeight : op.side;
             FUZZ_CHECK(canvas.width == (w > 0 ? w : 0) && canvas.height == (h > 0 ? h : 0),
                        "%d x %d canvas after a reset to %d x %d", canvas.width, canvas.height, w,
                        h);
-        } else if (op.kind != OpKind::Ring) {
+        } else if (op.kind != OpKind::kRing) {
             FUZZ_CHECK(canvas.width == before.width && canvas.height == before.height,
                        "drawing resized the canvas");
         }

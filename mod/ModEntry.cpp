@@ -6,6 +6,7 @@
 #include "anim/BoneHook.h"
 #include "clothing/GameTick.h"
 #include "input/WheelInput.h"
+#include "mod/Lifecycle.h"
 #include "mod/ModInfo.h"
 #include "mod/Version.h"
 #include "overlay/OverlayFrame.h"

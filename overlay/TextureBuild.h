@@ -1,26 +1,30 @@
-// The texture build as a pipeline: worker threads rasterise the wheel's pictures
-// into canvases while the game thread hands the finished ones to the game, in
-// the order of kWheelTextureOrder. Every game function is called on the game
-// thread, in the same sequence whatever the number of workers, and the bytes do
-// not depend on it either: each picture is drawn by one thread from its own
-// inputs into its own canvases.
+// The texture build as a pipeline (Pipeline.h): worker threads draw the wheel's
+// pictures into canvases while the game thread hands the finished ones over to
+// the game, in the order of kWheelTextureOrder. This is the only place where a
+// canvas meets the game: the hand-over (ToTexture) runs on the game thread, and
+// the drawing threads reach nothing but raster/. Every game function is called
+// on the game thread, in the same sequence whatever the number of workers, and
+// the bytes do not depend on it either: each picture is drawn by one thread from
+// its own inputs into its own canvases.
 //
 // Usage (game thread, from BuildWheelTextures):
-//   RunTextureBuild(params, BuildWorkerCount(), textures)
-// Workers live only for the build: started at its beginning, joined before it
-// returns, so nothing is left running between builds or at process exit, and
-// the touch thread never meets them (they take no lock of the wheel's).
+//   RunTextureBuild(params, raster::kFastRasterOps, BuildWorkerCount(), textures)
+// The touch thread never meets the workers (they take no lock of the wheel's).
 //
 // [SECTION] Workers
 // [SECTION] Jobs
-// [SECTION] Pipeline
+// [SECTION] The hand-over
 // [SECTION] The texture build
 #pragma once
 
 #include <cstdint>
 
-#include "overlay/WheelTextures.h"
+#include "overlay/Pipeline.h"
+#include "overlay/TextureTable.h"
 #include "raster/Canvas.h"
+#include "raster/RasterOps.h"
+
+struct RwTexture;
 
 // [SECTION] Workers
 
@@ -29,8 +33,12 @@
 // build benchmark's ring/alone column): with five threads drawing, the build
 // already waits for the ring, and more would only hold more canvases at once.
 inline constexpr int kMaxBuildWorkers = 4;
+static_assert(kMaxBuildWorkers <= kMaxPipelineWorkers);
 
-// The hardware's threads minus the game thread's, at most kMaxBuildWorkers.
+// The workers of a build on hardware with `hardwareThreads` threads (0: unknown):
+// all but the game thread's, at most kMaxBuildWorkers.
+int BuildWorkerCountFor(unsigned hardwareThreads);
+// The same for this machine.
 int BuildWorkerCount();
 
 // [SECTION] Jobs
@@ -42,8 +50,6 @@ struct BuildJob {
     int8_t first;
     int8_t count;
 };
-
-inline constexpr int kMaxCanvasesPerJob = 2;
 
 // Whether `entry` comes from the same pass as the entry before it.
 constexpr bool DrawnWithPrevious(const WheelTextureEntry& previous,
@@ -74,42 +80,40 @@ constexpr BuildJobs MakeBuildJobs() {
 
 inline constexpr BuildJobs kBuildJobs = MakeBuildJobs();
 static_assert(kBuildJobs.count == 23, "ring, 7 wedge pairs, 7 icon pairs, 8 labels");
+static_assert(kBuildJobs.count <= kMaxPipelineJobs);
 
-// Draws the job's pictures into canvases[0 .. job.count), each reset to its
-// texture's size. Any thread; throws std::bad_alloc when memory runs out.
-void DrawBuildJob(const BuildJob& job, Canvas* canvases, const WheelPictureParams& params);
+// Every wedge and icon job is a pair, so a job starts with a ring, a hover wedge,
+// an icon or a label, and draws at most kMaxCanvasesPerJob pictures.
+constexpr bool JobsArePairsOrSingles() {
+    for (int j = 0; j < kBuildJobs.count; ++j) {
+        const BuildJob& job = kBuildJobs.jobs[j];
+        const WheelTextureRole role = kWheelTextureOrder[job.first].role;
+        const bool pair = role == WheelTextureRole::kHoverWedge || role == WheelTextureRole::kIcon;
+        const bool single = role == WheelTextureRole::kRing || role == WheelTextureRole::kLabel;
+        if (!(pair && job.count == 2) && !(single && job.count == 1)) return false;
+    }
+    return true;
+}
+static_assert(JobsArePairsOrSingles());
+static_assert(kMaxCanvasesPerJob == 2);
 
-// [SECTION] Pipeline
+// The one switch from the table to the pictures: draws the job's pictures with
+// `ops` into canvases[0 .. job.count), each reset to its texture's size. Any
+// thread; throws std::bad_alloc when memory runs out, and whatever `ops` throws.
+void DrawWheelJob(const BuildJob& job, Canvas* canvases, const WheelPictureParams& params,
+                  const raster::RasterOps& ops);
 
-inline constexpr int kMaxPipelineJobs = 32;
+// [SECTION] The hand-over
 
-// The work of a pipelined build. draw(job, canvases) runs on any thread and may
-// throw std::bad_alloc; handOver(job, canvases) runs on the thread that called
-// RunPipeline, once per job, in job order, after the job was drawn.
-struct PipelineWork {
-    int jobCount;  // at most kMaxPipelineJobs
-    void (*draw)(int job, Canvas* canvases, void* context);
-    void (*handOver)(int job, Canvas* canvases, void* context);
-    void* context;
-};
-
-struct PipelineResult {
-    bool complete;           // every job was drawn and handed over
-    int workersStarted;      // threads that could be started (the calling thread not counted)
-    int jobsDrawnByWorkers;  // the rest were drawn by the calling thread
-};
-
-// Runs the work on the calling thread and up to `workers` threads, which draw the
-// jobs in order, at most a few ahead of the hand-over (so only a few jobs' canvases
-// exist at once); the calling thread draws too whenever it has nothing to hand
-// over. A job that throws stops the build: the jobs before it are handed over,
-// none from it on. A thread that cannot be started leaves the work to the others.
-// Returns once every thread has been joined; no exception leaves it.
-PipelineResult RunPipeline(const PipelineWork& work, int workers);
+// A new game texture holding a copy of the canvas's pixels; null when the game
+// cannot make one. Game thread only. The caller owns the texture.
+RwTexture* ToTexture(const Canvas& canvas);
 
 // [SECTION] The texture build
 
-// Draws every picture of `params` and creates its texture into `textures`, in
-// table order, on the calling (game) thread. False when memory ran out: the
+// Draws every picture of `params` with `ops` and creates its texture into
+// `textures` (indexed as kWheelTextureOrder), on the calling (game) thread and
+// up to `workers` threads (at most kMaxBuildWorkers). Unless complete, the
 // textures before the job that failed exist, none from it on.
-bool RunTextureBuild(const WheelPictureParams& params, int workers, WheelTextures& textures);
+PipelineResult RunTextureBuild(const WheelPictureParams& params, const raster::RasterOps& ops,
+                               int workers, RwTexture* (&textures)[kWheelTextureCount]);

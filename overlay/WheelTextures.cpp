@@ -1,32 +1,22 @@
-// The wheel's textures: sizes, the build pass and their release.
+// The wheel's textures: the record, the rebuild test, the build and the release.
 //
-// [SECTION] Constants
-// [SECTION] Sizes and rebuild test
-// [SECTION] The table of textures
+// [SECTION] The record
+// [SECTION] Rebuild test
 // [SECTION] Build and release
 #include "overlay/WheelTextures.h"
 
 #include <cmath>
 
-#include "anim/Dressing.h"
 #include "overlay/TextureBuild.h"
 #include "platform/Clock.h"
 #include "platform/Game.h"
 #include "platform/Messages.h"
-#include "raster/Canvas.h"
-#include "raster/WheelRaster.h"
 
 WheelTextures wheelTextures{};
 
+// [SECTION] The record
+
 namespace {
-
-// [SECTION] Constants
-
-constexpr int32_t kMinTextureSide = 16;
-constexpr int32_t kLargestPowerOfTwo = 1 << 30;  // doubling stops here, whatever the bound
-
-// A label texture is wide enough for this many characters of the font.
-constexpr int32_t kLabelCharacters = 11;
 
 template <typename Fn>
 void ForEachTexture(Fn&& fn) {
@@ -43,37 +33,25 @@ void ForEachTexture(Fn&& fn) {
 
 }  // namespace
 
-// [SECTION] Sizes and rebuild test
-
-int32_t TextureSideFor(int32_t bound) {
-    int32_t side = kMinTextureSide;
-    while (side < bound && side < kLargestPowerOfTwo) side *= 2;
-    return side;
+RwTexture*& TextureSlot(WheelTextures& t, const WheelTextureEntry& entry) {
+    switch (entry.role) {
+        case WheelTextureRole::kRing:
+            return t.ringTexture;
+        case WheelTextureRole::kHoverWedge:
+            return t.hoverWedges[entry.index];
+        case WheelTextureRole::kStateWedge:
+            return t.stateWedges[entry.index];
+        case WheelTextureRole::kIcon:
+            return t.icons[entry.index][0];
+        case WheelTextureRole::kDimmedIcon:
+            return t.icons[entry.index][kIconDimmed];
+        case WheelTextureRole::kLabel:
+            break;
+    }
+    return t.labels[entry.index];
 }
 
-WheelTextureSizes WheelTextureSizesFor(const OverlayLayout& layout) {
-    WheelTextureSizes sizes{};
-    const float f = layout.labelFontSize;
-    sizes.ringSize = TextureSideFor(static_cast<int32_t>(std::ceil(2.0f * layout.outerRadius)) + 6);
-    sizes.wedgeSize = sizes.ringSize / 2;
-    sizes.iconTextureSize = TextureSideFor(static_cast<int32_t>(std::ceil(layout.iconSize)) + 4);
-    sizes.labelWidth = TextureSideFor(
-        static_cast<int32_t>(std::ceil(f * kLabelAdvance * static_cast<float>(kLabelCharacters))));
-    sizes.labelHeight = TextureSideFor(static_cast<int32_t>(std::ceil(f * 1.7f)));
-    return sizes;
-}
-
-int32_t LargestTextureSide(const WheelTextureSizes& sizes) {
-    int32_t side = sizes.ringSize;  // every wedge is half the ring
-    if (sizes.iconTextureSize > side) side = sizes.iconTextureSize;
-    if (sizes.labelWidth > side) side = sizes.labelWidth;
-    if (sizes.labelHeight > side) side = sizes.labelHeight;
-    return side;
-}
-
-bool WheelTexturesFit(const OverlayLayout& layout) {
-    return LargestTextureSide(WheelTextureSizesFor(layout)) <= kMaxTextureSide;
-}
+// [SECTION] Rebuild test
 
 namespace {
 
@@ -97,44 +75,10 @@ bool WheelBuildDue(float w, float h, int64_t nowMs) {
     return since < 0 || since >= kBuildRetryMs;
 }
 
-// [SECTION] The table of textures
-
-WheelPictureParams WheelPictureParamsFor(const OverlayLayout& layout) {
-    WheelPictureParams p{};
-    p.sizes = WheelTextureSizesFor(layout);
-    p.outerRadius = layout.outerRadius;
-    p.innerRadius = layout.innerRadius;
-    p.rimWidth = layout.rimWidth;
-    p.lineWidth = layout.separatorWidth;  // max(0.0066 H, 2)
-    // Half resolution, every length halved: drawn at the ring's size they cover its sectors.
-    p.wedge = {layout.outerRadius / 2.0f, layout.innerRadius / 2.0f, layout.rimWidth / 2.0f,
-               layout.separatorWidth / 2.0f, kWheelItemCount};
-    p.iconPixels = static_cast<int32_t>(layout.iconSize);
-    p.labelFontSize = layout.labelFontSize;
-    return p;
-}
-
-RwTexture*& TextureSlot(WheelTextures& t, const WheelTextureEntry& entry) {
-    switch (entry.role) {
-        case WheelTextureRole::kRing:
-            return t.ringTexture;
-        case WheelTextureRole::kHoverWedge:
-            return t.hoverWedges[entry.index];
-        case WheelTextureRole::kStateWedge:
-            return t.stateWedges[entry.index];
-        case WheelTextureRole::kIcon:
-            return t.icons[entry.index][0];
-        case WheelTextureRole::kDimmedIcon:
-            return t.icons[entry.index][kIconDimmed];
-        case WheelTextureRole::kLabel:
-            break;
-    }
-    return t.labels[entry.index];
-}
-
 // [SECTION] Build and release
 
-bool BuildWheelTextures(int width, int height, const OverlayLayout& layout) {
+bool BuildWheelTextures(int width, int height, const OverlayLayout& layout,
+                        const raster::RasterOps& ops) {
     WheelTextures& t = wheelTextures;
     ReleaseWheelTextures();
     const WheelPictureParams params = WheelPictureParamsFor(layout);
@@ -144,17 +88,25 @@ bool BuildWheelTextures(int width, int height, const OverlayLayout& layout) {
     t.iconTextureSize = params.sizes.iconTextureSize;
     t.labelWidth = params.sizes.labelWidth;
     t.labelHeight = params.sizes.labelHeight;
-    // Memory that runs out on any thread fails the build; nothing leaves the HUD handler.
-    bool complete = RunTextureBuild(params, BuildWorkerCount(), t);
+    // Whatever is thrown on any thread ends as an outcome here; nothing leaves the HUD handler.
+    RwTexture* made[kWheelTextureCount] = {};
+    const PipelineResult result = RunTextureBuild(params, ops, BuildWorkerCount(), made);
+    for (int i = 0; i < kWheelTextureCount; ++i) TextureSlot(t, kWheelTextureOrder[i]) = made[i];
     t.builtWidth = static_cast<float>(width);
     t.builtHeight = static_cast<float>(height);
+    bool complete = result.outcome == PipelineOutcome::kComplete;
     ForEachTexture([&complete](RwTexture*& texture) { complete = complete && texture != nullptr; });
     t.built = complete;
     t.buildFailed = !complete;
+    if (complete) return true;
     // Taken after the build: a slow failing build still leaves the game a second.
-    if (!complete) t.failedAtMs = platform::SteadyClockMs();
-    if (!complete) LogMessage(Message::TextureBuildFailed);
-    return complete;
+    t.failedAtMs = platform::SteadyClockMs();
+    if (result.outcome == PipelineOutcome::kFault) {
+        LogTextureDrawFault(result.fault);  // a fault of the code, never taken for memory
+    } else {
+        LogMessage(Message::TextureBuildFailed);
+    }
+    return false;
 }
 
 void ReleaseWheelTextures() {
@@ -165,8 +117,6 @@ void ReleaseWheelTextures() {
     wheelTextures.built = false;
 }
 
-void OnShutdownRw() {
-    ReleaseWheelTextures();
-    wheelTextures.buildFailed = false;  // a new renderer may take them: try at once
-    ForgetPlayerSkeleton();
+void ForgetFailedWheelBuild() {
+    wheelTextures.buildFailed = false;
 }

@@ -34,3 +34,7 @@ void LogWheelTextureTooLarge(int32_t width, int32_t height, int32_t side, int32_
     logger->Info(MessageTextOf(Message::WheelTextureTooLarge), static_cast<int>(width),
                  static_cast<int>(height), static_cast<int>(side), static_cast<int>(maxSide));
 }
+
+void LogTextureDrawFault(const char* what) {
+    logger->Info(MessageTextOf(Message::TextureDrawFault), what);
+}

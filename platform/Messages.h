@@ -27,6 +27,8 @@ enum class Message : int32_t {
     TextureBuildFailed,     // a wheel texture could not be made; tried again later
     ScreenOutOfRange,       // %dx%d screen, %d..%d the sides drawn on: the wheel is not drawn
     WheelTextureTooLarge,   // %dx%d screen, %d side it needs, %d the limit: not drawn
+    TextureDrawFault,  // %s what was thrown: a fault of the drawing code, not memory; tried again
+                       // later
 };
 
 struct MessageText {
@@ -52,6 +54,7 @@ inline constexpr MessageText kMessages[] = {
     {Message::TextureBuildFailed,     "[Vestaro] gagal membuat sebagian tekstur"},
     {Message::ScreenOutOfRange,       "[Vestaro] ukuran layar %dx%d di luar %d..%d piksel -> roda tidak digambar"},
     {Message::WheelTextureTooLarge,   "[Vestaro] layar %dx%d butuh tekstur %d piksel, batas %d -> roda tidak digambar"},
+    {Message::TextureDrawFault,       "[Vestaro] kesalahan kode saat menggambar tekstur (%s), bukan kehabisan memori"},
 };
 // clang-format on
 
@@ -77,3 +80,4 @@ void LogAnimationStarted(int32_t item, int32_t nodeCount, float scale);
 void LogSkeletonNotRecognised(int32_t code, const void* hierarchy);
 void LogScreenOutOfRange(int32_t width, int32_t height, int32_t minSide, int32_t maxSide);
 void LogWheelTextureTooLarge(int32_t width, int32_t height, int32_t side, int32_t maxSide);
+void LogTextureDrawFault(const char* what);

@@ -1,15 +1,14 @@
-// The canvas buffer: reset, per-pixel source-over blending, erasing, and the
-// copy into a game texture.
+// The canvas buffer: reset, per-pixel source-over blending, erasing and alpha
+// scaling.
 //
 // [SECTION] Buffer
 // [SECTION] Blending and erasing
-// [SECTION] Texture
 #include "raster/Canvas.h"
 
 #include <new>
 
-#include "platform/Game.h"
 #include "raster/Pixel.h"
+#include "raster/Scan.h"
 
 // [SECTION] Buffer
 
@@ -32,18 +31,12 @@ void Canvas::Reset(int32_t newWidth, int32_t newHeight) {
 
 void Canvas::Blend(int32_t x, int32_t y, const CanvasColor& colour, float coverage) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    raster::BlendPixel(
-        &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
-                4u],
-        colour, coverage);
+    raster::BlendPixel(raster::PixelIn(raster::RowOf(*this, y), x), colour, coverage);
 }
 
 void Canvas::Erase(int32_t x, int32_t y, float coverage) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    raster::ErasePixel(
-        &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
-                4u],
-        coverage);
+    raster::ErasePixel(raster::PixelIn(raster::RowOf(*this, y), x), coverage);
 }
 
 namespace {
@@ -79,10 +72,4 @@ void Canvas::CopyWithScaledAlpha(const Canvas& from, float factor) {
     width = from.width;
     height = from.height;
     ScaleAlpha(factor);
-}
-
-// [SECTION] Texture
-
-RwTexture* Canvas::ToTexture() const {
-    return game::CreateTexture(width, height, pixels.data());
 }

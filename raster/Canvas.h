@@ -1,10 +1,12 @@
 // The software raster target: an RGBA8 buffer with straight alpha, drawn on the
-// CPU, and the pictures drawn into it.
+// CPU, and the pictures drawn into it. A canvas holds pixels and nothing else:
+// turning it into a game texture is the overlay's hand-over (overlay/TextureBuild.h).
 //
-// Usage (game thread, during a texture build): Reset to the size needed (or let
-// a picture do it), draw, then ToTexture; Reset again for the next picture.
+// Usage (any thread; one canvas belongs to one thread at a time): Reset to the
+// size needed (or let a picture do it), draw, read `pixels`; Reset again for the
+// next picture.
 //
-// [SECTION] Canvas          buffer, Reset, Blend, Erase, ToTexture  (Canvas.cpp)
+// [SECTION] Canvas          buffer, Reset, Blend, Erase, ScaleAlpha    (Canvas.cpp)
 // [SECTION] Rasterisers     FillPolygon, StrokePolyline              (Rasterize.cpp)
 // [SECTION] Pictures        RenderIcon (Icons.cpp), RenderLabel (Label.cpp),
 //                           FillWedge (WheelRaster.cpp)
@@ -15,7 +17,6 @@
 
 #include "raster/Path.h"
 
-struct RwTexture;
 struct WedgeGeometry;  // WheelRaster.h
 
 // Colour of every drawing operation: r, g, b in byte scale 0..255, a the opacity 0..1.
@@ -66,7 +67,7 @@ struct Canvas {
     // [SECTION] Canvas
     // Resize to width x height and clear to transparent black (capacity kept).
     // Throws std::bad_alloc when the buffer cannot be had (the canvas is then
-    // 0 x 0); the texture build catches it as a failed build.
+    // 0 x 0); the texture build takes it as a failed build.
     void Reset(int32_t newWidth, int32_t newHeight);
     // Source-over of `colour` onto pixel (x, y), its opacity scaled by `coverage`.
     // Pixels outside the canvas and weights <= 0 are ignored.
@@ -78,8 +79,6 @@ struct Canvas {
     // Becomes a copy of `from` with ScaleAlpha(factor) applied (no clearing first).
     // Throws std::bad_alloc when the buffer cannot be had.
     void CopyWithScaledAlpha(const Canvas& from, float factor);
-    // A new game texture holding a copy of the pixels; null on failure.
-    RwTexture* ToTexture() const;
 
     // [SECTION] Rasterisers
     // Anti-aliased fill by the even-odd rule (path in canvas pixels, closed).

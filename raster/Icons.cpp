@@ -11,7 +11,7 @@
 
 #include "raster/Canvas.h"
 #include "raster/PathSteps.h"
-#include "raster/Pictures.h"
+#include "raster/RasterOps.h"
 
 namespace {
 
@@ -182,11 +182,17 @@ static_assert(raster::RowCount(raster::TableOf(kShoe)) == 14);
 static_assert(raster::RowCount(raster::TableOf(kNecklace)) == 14);
 static_assert(raster::RowCount(raster::TableOf(kWatch)) == 23);
 
-// Indexed by item value; index 6 is also every value outside 0..5.
+// Indexed by item value.
 constexpr StepTable kDesigns[] = {raster::TableOf(kCap),    raster::TableOf(kMask),
                                   raster::TableOf(kHoodie), raster::TableOf(kTrousers),
                                   raster::TableOf(kShoe),   raster::TableOf(kNecklace),
                                   raster::TableOf(kWatch)};
+constexpr int32_t kDesignCount = sizeof kDesigns / sizeof kDesigns[0];
+
+// The design of an item; the watch, the last, is also every value outside the table.
+constexpr StepTable DesignOf(int32_t item) {
+    return kDesigns[item >= 0 && item < kDesignCount ? item : kDesignCount - 1];
+}
 
 }  // namespace
 
@@ -204,27 +210,29 @@ void raster::RenderIconWith(Canvas& canvas, const RasterOps& ops, int32_t canvas
     canvas.Reset(canvasSide, canvasSide);
     const IconFrame frame = IconFrameFor(canvasSide, iconPixels);
 
-    const StepTable design = kDesigns[item >= 0 && item <= 5 ? item : 6];
+    const StepTable design = DesignOf(item);
+    tg::Path path;        // design units, reused from row to row
+    tg::Path pixelsPath;  // canvas pixels
     for (size_t i = 0; i < design.count; ++i) {
         const PathStep& s = design.steps[i];
         if (!raster::IsHead(s.op)) continue;
-        tg::Path path;
+        path.clear();
         raster::AppendRowPath(path, design, i);
-        const tg::Path pixelsPath = frame.xf.V(path);
+        frame.xf.VInto(path, pixelsPath);
         switch (s.op) {
-            case StepOp::Fill:
-                ops.fill(canvas, pixelsPath, *s.colour, FillMode::kPaint);
+            case StepOp::kFill:
+                ops.fillPolygon(canvas, pixelsPath, *s.colour, FillMode::kPaint);
                 break;
-            case StepOp::Cut:
-                ops.fill(canvas, pixelsPath, IconInk, FillMode::kCut);
+            case StepOp::kCut:
+                ops.fillPolygon(canvas, pixelsPath, IconInk, FillMode::kCut);
                 break;
-            case StepOp::Stroke:
-                ops.stroke(canvas, pixelsPath, PolylineKind::kOpen, *s.colour,
-                           s.v[0] * frame.lineUnit);
+            case StepOp::kStroke:
+                ops.strokePolyline(canvas, pixelsPath, PolylineKind::kOpen, *s.colour,
+                                   s.v[0] * frame.lineUnit);
                 break;
-            case StepOp::Closed:
-                ops.stroke(canvas, pixelsPath, PolylineKind::kClosed, *s.colour,
-                           s.v[0] * frame.lineUnit);
+            case StepOp::kClosed:
+                ops.strokePolyline(canvas, pixelsPath, PolylineKind::kClosed, *s.colour,
+                                   s.v[0] * frame.lineUnit);
                 break;
             default:
                 break;

@@ -10,7 +10,7 @@
 
 #include "raster/Canvas.h"
 #include "raster/PathSteps.h"
-#include "raster/Pictures.h"
+#include "raster/RasterOps.h"
 
 namespace {
 
@@ -67,18 +67,24 @@ static_assert(raster::GlyphCount(kFontTable) == 20);
 
 namespace {
 
+// The paths one label's strokes are built in, reused from stroke to stroke.
+struct StrokePaths {
+    tg::Path design;  // glyph units
+    tg::Path pixels;  // canvas pixels
+};
+
 // Strokes glyph c with its box's top-left corner at (pen, top), open strokes in
 // table order; a character without a glyph draws nothing.
 void DrawGlyph(Canvas& canvas, const raster::RasterOps& ops, char c, float pen, float top,
-               float size, const CanvasColor& colour, float width) {
+               float size, const CanvasColor& colour, float width, StrokePaths& paths) {
     const tg::Xf xf{size, pen, top};
-    tg::Path stroke;
     for (size_t i = raster::FindGlyph(kFontTable, c, kFontTable.count) + 1;
-         i < kFontTable.count && kFontTable.steps[i].op == StepOp::Stroke;
+         i < kFontTable.count && kFontTable.steps[i].op == StepOp::kStroke;
          i = raster::NextHead(kFontTable, i)) {
-        stroke.clear();
-        raster::AppendRowPath(stroke, kFontTable, i);
-        ops.stroke(canvas, xf.V(stroke), PolylineKind::kOpen, colour, width);
+        paths.design.clear();
+        raster::AppendRowPath(paths.design, kFontTable, i);
+        xf.VInto(paths.design, paths.pixels);
+        ops.strokePolyline(canvas, paths.pixels, PolylineKind::kOpen, colour, width);
     }
 }
 
@@ -104,6 +110,7 @@ void raster::RenderLabelWith(Canvas& canvas, const RasterOps& ops, int32_t w, in
     } passes[] = {{&LabelShadow, haloWidth}, {&LabelInk, inkWidth}};
 
     // Every halo stroke goes down before any ink, so no halo covers a letter.
+    StrokePaths paths;
     for (const auto& pass : passes) {
         float pen = x0;
         for (const char* c = text; *c != '\0'; ++c) {
@@ -111,7 +118,7 @@ void raster::RenderLabelWith(Canvas& canvas, const RasterOps& ops, int32_t w, in
                 pen += kSpaceAdvance * size;
                 continue;
             }
-            DrawGlyph(canvas, ops, *c, pen, y0, size, *pass.colour, pass.width);
+            DrawGlyph(canvas, ops, *c, pen, y0, size, *pass.colour, pass.width, paths);
             pen += kLabelAdvance * size;
         }
     }

@@ -19,6 +19,11 @@ Path Xf::V(const Path& path) const {
     return out;
 }
 
+void Xf::VInto(const Path& path, Path& out) const {
+    out.clear();
+    for (const P& p : path) out.push_back({offsetX + scale * p.x, offsetY + scale * p.y});
+}
+
 Path Xf::L(std::initializer_list<P> points) const {
     Path out;
     out.reserve(points.size());

@@ -1,7 +1,7 @@
 // Path building for the vector designs: points, quadratic curves, ellipses and
 // the design-to-pixel transform.
 //
-// Usage (game thread, during a texture build): build a path in design units with
+// Usage (any thread, while drawing a picture): build a path in design units with
 // literal points, AppendQuad and EllipsePoints, map it to canvas pixels with
 // tg::Xf::V (or write it mapped with tg::Xf::L), then hand it to
 // Canvas::FillPolygon or Canvas::StrokePolyline. All arithmetic is single precision.
@@ -34,6 +34,8 @@ struct Xf {
 
     Path V(const Path& path) const;
     Path L(std::initializer_list<P> points) const;
+    // V into `out` (its capacity kept): a picture's rows reuse one buffer.
+    void VInto(const Path& path, Path& out) const;
 };
 
 }  // namespace tg

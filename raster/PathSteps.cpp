@@ -20,36 +20,36 @@ tg::P Shrunk(tg::P p) {
 
 void AppendPiece(tg::Path& path, StepTable table, const PathStep& s) {
     switch (s.op) {
-        case StepOp::Point:
+        case StepOp::kPoint:
             path.push_back({s.v[0], s.v[1]});
             break;
-        case StepOp::Quad:  // RowCount guarantees a point before a curve
+        case StepOp::kQuad:  // RowCount guarantees a point before a curve
             AppendQuadFromLast(path, s.n, s.v[0], s.v[1], s.v[2], s.v[3]);
             break;
-        case StepOp::Ellipse:
+        case StepOp::kEllipse:
             AppendEllipse(path, s.n, s.v[0], s.v[1], s.v[2], s.v[3], s.v[4]);
             break;
-        case StepOp::RowPath:
+        case StepOp::kRowPath:
             AppendRowPath(path, table, RowHead(table, s.n));
             break;
-        case StepOp::ShrunkRow: {
+        case StepOp::kShrunkRow: {
             tg::Path rim;
             AppendRowPath(rim, table, RowHead(table, s.n));
             for (const tg::P& p : rim) path.push_back(Shrunk(p));
             break;
         }
-        case StepOp::Hexagon:
+        case StepOp::kHexagon:
             for (uint32_t k = 0; k < 6; ++k) path.push_back(HexagonVertex(s.v[0], k));
             break;
-        case StepOp::HexVertex:
+        case StepOp::kHexVertex:
             path.push_back(HexagonVertex(s.v[0], s.n));
             break;
-        case StepOp::First: {  // RowCount guarantees a point before it
+        case StepOp::kFirst: {  // RowCount guarantees a point before it
             const tg::P first = path.front();
             path.push_back(first);
             break;
         }
-        case StepOp::GlyphStroke:  // the Stroke head right after the glyph's
+        case StepOp::kGlyphStroke:  // the Stroke head right after the glyph's
             AppendRowPath(path, table, FindGlyph(table, s.ch, table.count) + 1);
             break;
         default:
@@ -74,7 +74,7 @@ size_t RowHead(StepTable table, uint32_t k) {
     uint32_t row = 0;
     for (size_t i = 0; i < table.count; ++i) {
         const StepOp op = table.steps[i].op;
-        if (IsHead(op) && op != StepOp::Glyph && ++row == k) return i;
+        if (IsHead(op) && op != StepOp::kGlyph && ++row == k) return i;
     }
     return table.count;
 }

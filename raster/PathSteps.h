@@ -34,20 +34,20 @@ namespace raster {
 // [SECTION] Steps
 
 enum class StepOp : uint8_t {
-    Fill,    // FillPolygon
-    Cut,     // FillPolygon with the cut bit
-    Stroke,  // StrokePolyline, open
-    Closed,  // StrokePolyline, closed
-    Glyph,   // starts glyph `ch`
-    Point,
-    Quad,
-    Ellipse,
-    RowPath,
-    ShrunkRow,
-    Hexagon,
-    HexVertex,
-    First,
-    GlyphStroke,
+    kFill,    // FillPolygon
+    kCut,     // FillPolygon with the cut bit
+    kStroke,  // StrokePolyline, open
+    kClosed,  // StrokePolyline, closed
+    kGlyph,   // starts glyph `ch`
+    kPoint,
+    kQuad,
+    kEllipse,
+    kRowPath,
+    kShrunkRow,
+    kHexagon,
+    kHexVertex,
+    kFirst,
+    kGlyphStroke,
 };
 
 struct PathStep {
@@ -61,55 +61,55 @@ struct PathStep {
 namespace steps {
 
 constexpr PathStep Fill(const CanvasColor& c) {
-    return {StepOp::Fill, &c, 0, 0, {}};
+    return {StepOp::kFill, &c, 0, 0, {}};
 }
 constexpr PathStep Cut() {
-    return {StepOp::Cut, nullptr, 0, 0, {}};
+    return {StepOp::kCut, nullptr, 0, 0, {}};
 }
 constexpr PathStep Stroke(const CanvasColor& c, float w) {
-    return {StepOp::Stroke, &c, 0, 0, {w}};
+    return {StepOp::kStroke, &c, 0, 0, {w}};
 }
 constexpr PathStep Stroke() {  // a glyph's stroke: colour and width are the label pass's
-    return {StepOp::Stroke, nullptr, 0, 0, {}};
+    return {StepOp::kStroke, nullptr, 0, 0, {}};
 }
 constexpr PathStep Closed(const CanvasColor& c, float w) {
-    return {StepOp::Closed, &c, 0, 0, {w}};
+    return {StepOp::kClosed, &c, 0, 0, {w}};
 }
 constexpr PathStep Glyph(char ch) {
-    return {StepOp::Glyph, nullptr, ch, 0, {}};
+    return {StepOp::kGlyph, nullptr, ch, 0, {}};
 }
 constexpr PathStep Pt(float x, float y) {
-    return {StepOp::Point, nullptr, 0, 0, {x, y}};
+    return {StepOp::kPoint, nullptr, 0, 0, {x, y}};
 }
 constexpr PathStep Q(uint32_t n, float cx, float cy, float x, float y) {
-    return {StepOp::Quad, nullptr, 0, n, {cx, cy, x, y}};
+    return {StepOp::kQuad, nullptr, 0, n, {cx, cy, x, y}};
 }
 constexpr PathStep E(uint32_t n, float cx, float cy, float rx, float ry, float degrees) {
-    return {StepOp::Ellipse, nullptr, 0, n, {cx, cy, rx, ry, degrees}};
+    return {StepOp::kEllipse, nullptr, 0, n, {cx, cy, rx, ry, degrees}};
 }
 constexpr PathStep Row(uint32_t k) {
-    return {StepOp::RowPath, nullptr, 0, k, {}};
+    return {StepOp::kRowPath, nullptr, 0, k, {}};
 }
 constexpr PathStep Shrunk(uint32_t k) {
-    return {StepOp::ShrunkRow, nullptr, 0, k, {}};
+    return {StepOp::kShrunkRow, nullptr, 0, k, {}};
 }
 constexpr PathStep Hex(float r) {
-    return {StepOp::Hexagon, nullptr, 0, 0, {r}};
+    return {StepOp::kHexagon, nullptr, 0, 0, {r}};
 }
 constexpr PathStep HexV(float r, uint32_t k) {
-    return {StepOp::HexVertex, nullptr, 0, k, {r}};
+    return {StepOp::kHexVertex, nullptr, 0, k, {r}};
 }
 constexpr PathStep First() {
-    return {StepOp::First, nullptr, 0, 0, {}};
+    return {StepOp::kFirst, nullptr, 0, 0, {}};
 }
 constexpr PathStep StrokeOf(char ch) {
-    return {StepOp::GlyphStroke, nullptr, ch, 0, {}};
+    return {StepOp::kGlyphStroke, nullptr, ch, 0, {}};
 }
 
 }  // namespace steps
 
 constexpr bool IsHead(StepOp op) {
-    return op <= StepOp::Glyph;
+    return op <= StepOp::kGlyph;
 }
 
 // A table, as the readers below take it.
@@ -128,7 +128,7 @@ constexpr StepTable TableOf(const PathStep (&steps)[N]) {
 // The index of the Glyph head of `ch` among the first `limit` steps, or count.
 constexpr size_t FindGlyph(StepTable table, char ch, size_t limit) {
     for (size_t i = 0; i < limit && i < table.count; ++i) {
-        if (table.steps[i].op == StepOp::Glyph && table.steps[i].ch == ch) return i;
+        if (table.steps[i].op == StepOp::kGlyph && table.steps[i].ch == ch) return i;
     }
     return table.count;
 }
@@ -137,12 +137,12 @@ constexpr size_t FindGlyph(StepTable table, char ch, size_t limit) {
 // `rows` rows so far (its own included), step index i.
 constexpr bool PieceIsWellFormed(StepTable table, size_t i, size_t pieces, uint32_t rows) {
     const PathStep& s = table.steps[i];
-    if ((s.op == StepOp::Quad || s.op == StepOp::First) && pieces == 0) return false;
-    if ((s.op == StepOp::RowPath || s.op == StepOp::ShrunkRow) && (s.n < 1 || s.n >= rows)) {
+    if ((s.op == StepOp::kQuad || s.op == StepOp::kFirst) && pieces == 0) return false;
+    if ((s.op == StepOp::kRowPath || s.op == StepOp::kShrunkRow) && (s.n < 1 || s.n >= rows)) {
         return false;
     }
-    if (s.op == StepOp::HexVertex && s.n > 5) return false;
-    if (s.op == StepOp::GlyphStroke && FindGlyph(table, s.ch, i) == table.count) return false;
+    if (s.op == StepOp::kHexVertex && s.n > 5) return false;
+    if (s.op == StepOp::kGlyphStroke && FindGlyph(table, s.ch, i) == table.count) return false;
     return true;
 }
 
@@ -158,9 +158,9 @@ constexpr int RowCount(StepTable table) {
         const PathStep& s = table.steps[i];
         if (IsHead(s.op)) {
             if (inRow && pieces == 0) return -1;
-            if (s.op == StepOp::Glyph) {
+            if (s.op == StepOp::kGlyph) {
                 if (FindGlyph(table, s.ch, i) != table.count) return -1;
-                if (i + 1 >= table.count || table.steps[i + 1].op != StepOp::Stroke) return -1;
+                if (i + 1 >= table.count || table.steps[i + 1].op != StepOp::kStroke) return -1;
                 inRow = false;
                 continue;
             }
@@ -180,7 +180,7 @@ constexpr int GlyphCount(StepTable table) {
     if (RowCount(table) < 0) return -1;
     int glyphs = 0;
     for (size_t i = 0; i < table.count; ++i) {
-        if (table.steps[i].op == StepOp::Glyph) ++glyphs;
+        if (table.steps[i].op == StepOp::kGlyph) ++glyphs;
     }
     return glyphs;
 }

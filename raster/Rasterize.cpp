@@ -11,8 +11,8 @@
 // and only to the segments that reach them: the nearest segment is among those,
 // or the pixel is too far from every segment for the distance to matter.
 //
-// [SECTION] Visited range
 // [SECTION] Segments by row
+// [SECTION] Reaches of a row   what fill and stroke walk (Scan.h's row walk)
 // [SECTION] FillPolygon
 // [SECTION] StrokePolyline
 #include <algorithm>
@@ -21,47 +21,12 @@
 
 #include "raster/Canvas.h"
 #include "raster/Coverage.h"
-#include "raster/Pictures.h"
 #include "raster/Pixel.h"
-#include "raster/Spans.h"
+#include "raster/Scan.h"
 
 namespace {
 
-// [SECTION] Visited range
-
-// Inclusive pixel range [first, last]; empty when first > last.
-struct Span {
-    int32_t first, last;
-};
-
-// Clamps in float before converting, so far-off or non-finite coordinates
-// cannot overflow the conversion to int.
-int32_t ClampToInt(float value, int32_t lo, int32_t hi) {
-    if (!(value > static_cast<float>(lo))) return lo;
-    if (value >= static_cast<float>(hi)) return hi;
-    return static_cast<int32_t>(value);
-}
-
-// Pixels from floor(lo - margin) to ceil(hi + margin), clipped to [0, size - 1].
-Span VisitedSpan(float lo, float hi, float margin, int32_t size) {
-    return {ClampToInt(std::floor(lo - margin), 0, size),
-            ClampToInt(std::ceil(hi + margin), -1, size - 1)};
-}
-
-struct Bounds {
-    float minX, minY, maxX, maxY;
-};
-
-Bounds PathBounds(const tg::Path& path) {
-    Bounds b{path[0].x, path[0].y, path[0].x, path[0].y};
-    for (const tg::P& p : path) {
-        if (p.x < b.minX) b.minX = p.x;
-        if (p.x > b.maxX) b.maxX = p.x;
-        if (p.y < b.minY) b.minY = p.y;
-        if (p.y > b.maxY) b.maxY = p.y;
-    }
-    return b;
-}
+using raster::Columns;
 
 // [SECTION] Segments by row
 
@@ -88,7 +53,7 @@ double FastScale(const tg::Path& path, float extra) {
 // by row to the rows their capsule of radius `reach` can touch.
 class RowSweep {
   public:
-    RowSweep(const tg::Path& path, bool closed, double reach, Span rows)
+    RowSweep(const tg::Path& path, bool closed, double reach, Columns rows)
         : path_(path), count_(closed ? path.size() : path.size() - 1) {
         size_t kept = 0;
         for (size_t s = 0; s < count_; ++s) {
@@ -96,7 +61,7 @@ class RowSweep {
             const tg::P b = path[s + 1 < path.size() ? s + 1 : 0];
             const raster::Interval ys{std::min<double>(a.y, b.y) - reach,
                                       std::max<double>(a.y, b.y) + reach};
-            const raster::Columns r = raster::ColumnsWithin(ys, 0.5, rows.first, rows.last);
+            const Columns r = raster::ColumnsWithin(ys, 0.5, rows.first, rows.last);
             if (raster::IsEmpty(r)) continue;
             order_[kept] = static_cast<uint16_t>(s);
             Geometry& g = geometry_[s];
@@ -156,7 +121,7 @@ class RowSweep {
     Geometry geometry_[kMaxFastPoints];
 };
 
-// [SECTION] Row walk          the reaches of a row and the walk fill and stroke share
+// [SECTION] Reaches of a row
 
 // The x where the distance to a segment's line is at most halfWidth: |ey x + c2|
 // <= halfWidth length, c2 the row's term of the line equation.
@@ -216,7 +181,7 @@ void ReachOnRow(const RowSweep::Geometry& g, double cy, double reach, double cor
 // One segment's reach on the current row.
 struct Reach {
     uint16_t segment;
-    raster::Columns near;  // may affect the pixel
+    Columns near;  // may affect the pixel
 };
 
 // The segments that reach one row, and the columns they reach and (strokes)
@@ -224,27 +189,27 @@ struct Reach {
 struct RowReaches {
     Reach reaches[kMaxFastPoints];
     size_t reachCount;
-    raster::Columns near[kMaxFastPoints];
+    Columns near[kMaxFastPoints];
     size_t nearCount;
-    raster::Columns full[kMaxFastPoints];
+    Columns full[kMaxFastPoints];
     size_t fullCount;
 };
 
 // Fills `out` with the reaches on row cy of the segments active there.
 void GatherReaches(const RowSweep& sweep, const uint16_t* active, size_t activeCount, double cy,
-                   double reach, double core, Span columns, RowReaches& out) {
+                   double reach, double core, Columns columns, RowReaches& out) {
     out.reachCount = 0;
     out.fullCount = 0;
     for (size_t i = 0; i < activeCount; ++i) {
         raster::Interval nearX;
         raster::Interval fullX;
         ReachOnRow(sweep.Of(active[i]), cy, reach, core, nearX, fullX);
-        const raster::Columns c = raster::ColumnsWithin(nearX, 0.5, columns.first, columns.last);
+        const Columns c = raster::ColumnsWithin(nearX, 0.5, columns.first, columns.last);
         if (raster::IsEmpty(c)) continue;
         out.reaches[out.reachCount] = {active[i], c};
         out.near[out.reachCount] = c;
         ++out.reachCount;
-        const raster::Columns f = raster::ColumnsWithin(fullX, 0.5, columns.first, columns.last);
+        const Columns f = raster::ColumnsWithin(fullX, 0.5, columns.first, columns.last);
         if (!raster::IsEmpty(f)) out.full[out.fullCount++] = f;
     }
     out.nearCount = raster::MergeColumns(out.near, out.reachCount);
@@ -256,30 +221,13 @@ void GatherReaches(const RowSweep& sweep, const uint16_t* active, size_t activeC
 float NearestSquared(const RowSweep& sweep, const RowReaches& row, int32_t column, tg::P centre) {
     float best = std::numeric_limits<float>::infinity();
     for (size_t r = 0; r < row.reachCount; ++r) {
-        const raster::Columns& near = row.reaches[r].near;
+        const Columns& near = row.reaches[r].near;
         if (column < near.first || column > near.last) continue;
         const size_t s = row.reaches[r].segment;
         const float d = tg::SegmentDistanceSquared(centre, sweep.From(s), sweep.To(s));
         if (d < best) best = d;
     }
     return best;
-}
-
-// Walks the visited columns of a row: `gap(first, last)` for each stretch no
-// segment reaches, `near(first, last)` for each stretch some segment does.
-template <typename Gap, typename Near>
-void WalkReaches(const RowReaches& row, Span columns, Gap&& gap, Near&& near) {
-    int32_t next = columns.first;
-    for (size_t r = 0; r < row.nearCount; ++r) {
-        if (next < row.near[r].first) gap(next, row.near[r].first - 1);
-        near(row.near[r].first, row.near[r].last);
-        next = row.near[r].last + 1;
-    }
-    if (next <= columns.last) gap(next, columns.last);
-}
-
-uint8_t* RowPixels(Canvas& canvas, int32_t row) {
-    return canvas.pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(canvas.width) * 4u;
 }
 
 // [SECTION] FillPolygon
@@ -298,7 +246,7 @@ void FillPixel(Canvas& canvas, int32_t column, int32_t row, float d, bool inside
     }
 }
 
-void PlainFill(Canvas& canvas, const tg::Path& path, Span rows, Span columns, bool cut,
+void PlainFill(Canvas& canvas, const tg::Path& path, Columns rows, Columns columns, bool cut,
                const CanvasColor& colour) {
     for (int32_t row = rows.first; row <= rows.last; ++row) {
         for (int32_t column = columns.first; column <= columns.last; ++column) {
@@ -357,10 +305,10 @@ void FillInsideRuns(uint8_t* row, const float* crossings, size_t count, int32_t 
 
 void Canvas::FillPolygon(const tg::Path& path, const CanvasColor& colour, FillMode mode) {
     if (path.size() < 3) return;
-    const Bounds b = PathBounds(path);
-    const Span rows = VisitedSpan(b.minY, b.maxY, 2.0f, height);
-    const Span columns = VisitedSpan(b.minX, b.maxX, 2.0f, width);
-    if (rows.first > rows.last || columns.first > columns.last) return;
+    const raster::Bounds b = raster::PathBounds(path);
+    const Columns rows = raster::VisitedRange(b.minY, b.maxY, 2.0f, height);
+    const Columns columns = raster::VisitedRange(b.minX, b.maxX, 2.0f, width);
+    if (raster::IsEmpty(rows) || raster::IsEmpty(columns)) return;
     const bool cut = Cuts(mode);
 
     const double scale = FastScale(path, static_cast<float>(std::max(width, height)));
@@ -380,7 +328,7 @@ void Canvas::FillPolygon(const tg::Path& path, const CanvasColor& colour, FillMo
         const uint16_t* active = sweep.Active(row, activeCount);
         const size_t crossingCount = RowCrossings(sweep, active, activeCount, cy, crossings);
         GatherReaches(sweep, active, activeCount, cy, reach, 0.0, columns, reaches);
-        uint8_t* rowPixels = RowPixels(*this, row);
+        uint8_t* rowPixels = raster::RowOf(*this, row);
         auto inside = [&](int32_t first, int32_t last) {
             FillInsideRuns(rowPixels, crossings, crossingCount, first, last, cut, colour);
         };
@@ -396,7 +344,7 @@ void Canvas::FillPolygon(const tg::Path& path, const CanvasColor& colour, FillMo
                 FillPixel(*this, column, row, std::sqrt(best), isInside, cut, colour);
             }
         };
-        WalkReaches(reaches, columns, inside, near);
+        raster::WalkRow(columns, reaches.near, reaches.nearCount, near, inside);
     }
 }
 
@@ -404,7 +352,7 @@ void Canvas::FillPolygon(const tg::Path& path, const CanvasColor& colour, FillMo
 
 namespace {
 
-void PlainStroke(Canvas& canvas, const tg::Path& path, bool closed, Span rows, Span columns,
+void PlainStroke(Canvas& canvas, const tg::Path& path, bool closed, Columns rows, Columns columns,
                  float h, const CanvasColor& colour) {
     for (int32_t row = rows.first; row <= rows.last; ++row) {
         for (int32_t column = columns.first; column <= columns.last; ++column) {
@@ -439,8 +387,7 @@ void StrokeNearColumns(uint8_t* row, const RowSweep& sweep, const RowReaches& re
             const tg::P centre{static_cast<float>(x) + 0.5f, cy};
             const float best = NearestSquared(sweep, reaches, x, centre);
             const float coverage = tg::EdgeCoverage(h - std::sqrt(best));
-            if (coverage > 0.0f)
-                raster::BlendPixel(row + static_cast<size_t>(x) * 4u, colour, coverage);
+            if (coverage > 0.0f) raster::BlendPixel(raster::PixelIn(row, x), colour, coverage);
         }
     }
 }
@@ -452,10 +399,10 @@ void Canvas::StrokePolyline(const tg::Path& path, PolylineKind kind, const Canva
     if (path.size() < 2) return;
     const float h = strokeWidth * 0.5f;
     const float margin = h + 2.0f;
-    const Bounds b = PathBounds(path);
-    const Span rows = VisitedSpan(b.minY, b.maxY, margin, height);
-    const Span columns = VisitedSpan(b.minX, b.maxX, margin, width);
-    if (rows.first > rows.last || columns.first > columns.last) return;
+    const raster::Bounds b = raster::PathBounds(path);
+    const Columns rows = raster::VisitedRange(b.minY, b.maxY, margin, height);
+    const Columns columns = raster::VisitedRange(b.minX, b.maxX, margin, width);
+    if (raster::IsEmpty(rows) || raster::IsEmpty(columns)) return;
     const bool closed = IsClosed(kind);
 
     const double scale =
@@ -476,18 +423,11 @@ void Canvas::StrokePolyline(const tg::Path& path, PolylineKind kind, const Canva
         size_t activeCount = 0;
         const uint16_t* active = sweep.Active(row, activeCount);
         GatherReaches(sweep, active, activeCount, cy, reach, core, columns, reaches);
-        uint8_t* rowPixels = RowPixels(*this, row);
+        uint8_t* rowPixels = raster::RowOf(*this, row);
         auto outside = [](int32_t, int32_t) {};  // beyond every segment's reach
         auto near = [&](int32_t first, int32_t last) {
             StrokeNearColumns(rowPixels, sweep, reaches, first, last, cy, h, colour);
         };
-        WalkReaches(reaches, columns, outside, near);
+        raster::WalkRow(columns, reaches.near, reaches.nearCount, near, outside);
     }
 }
-
-const raster::RasterOps raster::kFastRasterOps{
-    [](Canvas& canvas, const tg::Path& path, const CanvasColor& colour, FillMode mode) {
-        canvas.FillPolygon(path, colour, mode);
-    },
-    [](Canvas& canvas, const tg::Path& path, PolylineKind kind, const CanvasColor& colour,
-       float strokeWidth) { canvas.StrokePolyline(path, kind, colour, strokeWidth); }};

@@ -5,9 +5,8 @@
 // formula; between them every coverage term is provably 0 or 1, so one
 // representative pixel decides the whole stretch and it is written as a run.
 //
-// [SECTION] Colours
 // [SECTION] Classification
-// [SECTION] Row walk          the bands of a row and the walk both pictures share
+// [SECTION] Row bands         the columns of a row near an edge (Scan.h walks them)
 // [SECTION] Ring
 // [SECTION] Wedge
 #include "raster/WheelRaster.h"
@@ -19,15 +18,9 @@
 #include "core/Wheel.h"
 #include "raster/Coverage.h"
 #include "raster/Pixel.h"
-#include "raster/Spans.h"
+#include "raster/Scan.h"
 
 namespace {
-
-// [SECTION] Colours: r, g, b in byte scale, opacity 0..1.
-constexpr CanvasColor kRingColour{0, 0, 0, 1};  // opacity scaled per pixel
-constexpr CanvasColor kDiscColour{255, 255, 255, 0.1f};
-constexpr float kRingOpacity = 0.34f;  // body of the ring
-constexpr float kRimOpacity = 0.64f;   // outermost band, rim width wide
 
 // Pixel centre offset from the centre of an n x n canvas, one axis.
 float CentreOffset(int32_t index, float half) {
@@ -58,17 +51,19 @@ bool AllFinite(std::initializer_list<float> values) {
     return true;
 }
 
-// [SECTION] Row walk
+// [SECTION] Row bands
 
 // The stretches of one row that take the full formula: a ring has three circles
 // (two pieces each on a row) and four bands per separator ray; a wedge fewer.
+// Every band is more than a pixel wide, so no stretch between two steps over one:
+// a stretch lies on one side of every edge, and its first pixel decides it.
 constexpr size_t kMaxRowBands = 3 * 2 + 4 * core::kSectorCount;
 
 struct RowBands {
     raster::Columns columns[kMaxRowBands];
     size_t count = 0;
     double offset;       // dx of column j is j + offset
-    int32_t lastColumn;  // the row's last column
+    int32_t lastColumn;  // the row's columns are 0 .. lastColumn
 };
 
 // Adds the columns where lo <= distance from the centre <= hi on the row at dy.
@@ -89,25 +84,6 @@ void AddLineBand(RowBands& bands, double slope, double intercept, double lo, dou
         raster::Intersect(raster::LinearBand(slope, intercept, lo, hi), allowed);
     const raster::Columns c = raster::ColumnsWithin(v, bands.offset, 0, bands.lastColumn);
     if (!raster::IsEmpty(c)) bands.columns[bands.count++] = c;
-}
-
-// Walks a row whose bands are sorted and merged: `exact(first, last)` for each
-// band, `stretch(first, last)` for each non-empty stretch between them. Every band
-// is more than a pixel wide, so no stretch steps over one: a stretch lies on one
-// side of every edge, and its first pixel decides it.
-template <typename Exact, typename Stretch>
-void WalkRow(const RowBands& bands, Exact&& exact, Stretch&& stretch) {
-    int32_t next = 0;
-    for (size_t b = 0; b < bands.count; ++b) {
-        if (next < bands.columns[b].first) stretch(next, bands.columns[b].first - 1);
-        exact(bands.columns[b].first, bands.columns[b].last);
-        next = bands.columns[b].last + 1;
-    }
-    if (next <= bands.lastColumn) stretch(next, bands.lastColumn);
-}
-
-uint8_t* PixelAt(uint8_t* row, int32_t column) {
-    return row + static_cast<size_t>(column) * 4u;
 }
 
 // [SECTION] Ring
@@ -284,7 +260,7 @@ void RingRow(uint8_t* row, float dy, float half, const RingShape& s, RowBands& b
     RingBands(s, dy, bands);
     auto exact = [&](int32_t first, int32_t last) {
         for (int32_t j = first; j <= last; ++j) {
-            RingPixelNear(PixelAt(row, j), CentreOffset(j, half), dy, s);
+            RingPixelNear(raster::PixelIn(row, j), CentreOffset(j, half), dy, s);
         }
     };
     auto stretch = [&](int32_t first, int32_t last) {
@@ -299,7 +275,7 @@ void RingRow(uint8_t* row, float dy, float half, const RingShape& s, RowBands& b
             if (run.disc) raster::BlendPixel(px, kDiscColour, 1.0f);
         });
     };
-    WalkRow(bands, exact, stretch);
+    raster::WalkRow({0, bands.lastColumn}, bands.columns, bands.count, exact, stretch);
 }
 
 }  // namespace
@@ -328,9 +304,7 @@ void BuildRingTexture(Canvas& canvas, int32_t n, float outerRadius, float innerR
         const float dy = CentreOffset(i, half);
         // Outer and disc terms are 0 throughout rows this far off.
         if (std::fabs(static_cast<double>(dy)) > s.outer + 0.5 + s.margin) continue;
-        uint8_t* row =
-            canvas.pixels.data() + static_cast<size_t>(i) * static_cast<size_t>(canvas.width) * 4u;
-        RingRow(row, dy, half, s, bands);
+        RingRow(raster::RowOf(canvas, i), dy, half, s, bands);
     }
 }
 
@@ -506,17 +480,14 @@ struct WedgeTargets {
 void WedgeRow(int32_t i, float dy, float half, double behind, const WedgeShape& s,
               const WedgeTargets& targets, RowBands& bands) {
     uint8_t* rows[2] = {};
-    for (int t = 0; t < targets.count; ++t) {
-        rows[t] = targets.canvases[t]->pixels.data() +
-                  static_cast<size_t>(i) * static_cast<size_t>(targets.canvases[t]->width) * 4u;
-    }
+    for (int t = 0; t < targets.count; ++t) rows[t] = raster::RowOf(*targets.canvases[t], i);
     WedgeBands(s, dy, behind, bands);
     auto exact = [&](int32_t first, int32_t last) {
         for (int32_t j = first; j <= last; ++j) {
             const float coverage = WedgeCoverageNear(s, CentreOffset(j, half), dy);
             if (!(coverage > 0.0f)) continue;
             for (int t = 0; t < targets.count; ++t) {
-                raster::BlendPixel(PixelAt(rows[t], j), *targets.colours[t], coverage);
+                raster::BlendPixel(raster::PixelIn(rows[t], j), *targets.colours[t], coverage);
             }
         }
     };
@@ -537,7 +508,7 @@ void WedgeRow(int32_t i, float dy, float half, double behind, const WedgeShape& 
                 return;
         }
     };
-    WalkRow(bands, exact, stretch);
+    raster::WalkRow({0, bands.lastColumn}, bands.columns, bands.count, exact, stretch);
 }
 
 // Resets every target to n x n and rasterises sector k's wedge into each.

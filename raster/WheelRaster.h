@@ -2,7 +2,7 @@
 // anti-aliasing: the ring with its centre disc, and one sector's wedge (an
 // annulus sector). Angles run clockwise from straight up (core/Wheel.h).
 //
-// Usage (game thread, during a texture build): BuildRingTexture into a canvas
+// Usage (any thread, into canvases of its own): BuildRingTexture into a canvas
 // reset to n x n; Canvas::FillWedge resets the canvas itself.
 //
 // A pixel (column j, row i) of an n x n canvas is taken at its centre, offset
@@ -13,9 +13,16 @@
 
 #include "raster/Canvas.h"
 
-// Rasterises the ring (black, 34 % opacity, 64 % in the outer rim band, clear
-// along the seven separators) and the white centre disc into an n x n canvas
-// already reset by the caller. Lengths in pixels.
+// The ring's colours: r, g, b in byte scale, opacity 0..1. The ring is black at
+// kRingOpacity, kRimOpacity in its outermost band (the rim width wide); its
+// colour's own opacity is 1, scaled per pixel.
+inline constexpr CanvasColor kRingColour{0, 0, 0, 1};
+inline constexpr float kRingOpacity = 0.34f;
+inline constexpr float kRimOpacity = 0.64f;
+inline constexpr CanvasColor kDiscColour{255, 255, 255, 0.1f};  // the centre disc
+
+// Rasterises the ring (clear along the seven separators) and the centre disc into
+// an n x n canvas already reset by the caller. Lengths in pixels.
 void BuildRingTexture(Canvas& canvas, int32_t n, float outerRadius, float innerRadius,
                       float rimWidth, float lineWidth);
 

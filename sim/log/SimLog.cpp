@@ -1,11 +1,23 @@
 // Stand-in for Android's liblog.so.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
+#include "platform/Messages.h"
 #include "sim/Log.h"
 
 namespace {
 std::mutex logMutex;
+bool drawingFaultsAllowed = false;
+
+// The drawing-fault line is a fault of the library's code: every test, the soak,
+// the fuzzers and the simulator stop on it, unless a test planted the fault.
+bool IsDrawingFault(const char* text) {
+    const char* format = MessageTextOf(Message::TextureDrawFault);
+    const size_t fixed = std::strcspn(format, "%");
+    return text != nullptr && std::strncmp(text, format, fixed) == 0;
+}
 std::vector<sim::LogLine>& Lines() {
     static std::vector<sim::LogLine> lines;
     return lines;
@@ -17,6 +29,11 @@ size_t written = 0;
 
 extern "C" int __android_log_write(int priority, const char* tag, const char* text) {
     std::lock_guard<std::mutex> guard(logMutex);
+    if (!drawingFaultsAllowed && IsDrawingFault(text)) {
+        std::fprintf(stderr, "the library logged a drawing fault: %s\n", text);
+        std::fflush(stderr);
+        std::abort();
+    }
     ++written;
     if (kept) Lines().push_back({priority, tag ? tag : "", text ? text : ""});
     if (echo) {
@@ -47,6 +64,11 @@ void ClearLog() {
 void SetLogKept(bool keep) {
     std::lock_guard<std::mutex> guard(logMutex);
     kept = keep;
+}
+
+void SetDrawingFaultsAllowed(bool allowed) {
+    std::lock_guard<std::mutex> guard(logMutex);
+    drawingFaultsAllowed = allowed;
 }
 
 void SetLogEcho(bool on) {

@@ -6,6 +6,7 @@
 
 #include "CountingAllocator.h"
 #include "SimTest.h"
+#include "overlay/TextureTable.h"
 #include "platform/Messages.h"
 
 using counting_allocator::allocations;
@@ -112,13 +113,13 @@ TEST_F(LibraryAllocationTest, AFailedAllocationIsAFailedBuild) {
         ++failures;
         EXPECT_EQ(sim::CountLog(buildFailed), failures) << "failing from " << failFrom;
         EXPECT_TRUE(sim::DrawsOfLastFrame().empty()) << "failing from " << failFrom;
-        EXPECT_LT(sim::LiveTextures(), 37) << "failing from " << failFrom;
+        EXPECT_LT(sim::LiveTextures(), kWheelTextureCount) << "failing from " << failFrom;
     }
     // Memory is back: the build a second later succeeds and nothing was lost.
     sim::AdvanceMs(1000);
     sim::Frame();
     EXPECT_EQ(sim::DrawsOfLastFrame().size(), 9u);
-    EXPECT_EQ(sim::LiveTextures(), 37);
+    EXPECT_EQ(sim::LiveTextures(), kWheelTextureCount);
     EXPECT_EQ(sim::TextureErrors(), 0);
     EXPECT_EQ(sim::LiveImages(), 0);
     EXPECT_EQ(sim::LiveRasters(), 0);

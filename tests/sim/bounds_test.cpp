@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "SimTest.h"
+#include "overlay/TextureTable.h"
 #include "tests/MessageLines.h"
 
 namespace {
@@ -67,14 +68,14 @@ TEST_F(BoundsTest, ARefusedSizeDrawsNothingBuildsNothingAndSaysWhyOnce) {
         sim::SetScreenSize(screen.width, screen.height);
         sim::Frames(5);
         EXPECT_TRUE(sim::DrawsOfLastFrame().empty()) << Size(screen);
-        EXPECT_EQ(sim::TexturesCreated(), 37) << Size(screen) << ": nothing built";
+        EXPECT_EQ(sim::TexturesCreated(), kWheelTextureCount) << Size(screen) << ": nothing built";
         EXPECT_EQ(sim::CountLog(LineFor(screen)), 1) << Size(screen);
 
         // Back on the size the textures were made for: drawn again, no rebuild.
         sim::SetScreenSize(1280, 720);
         sim::Frame();
         EXPECT_EQ(sim::DrawsOfLastFrame().size(), 9u) << Size(screen);
-        EXPECT_EQ(sim::TexturesCreated(), 37) << Size(screen);
+        EXPECT_EQ(sim::TexturesCreated(), kWheelTextureCount) << Size(screen);
     }
     // Refused sizes one after another, each differing from the last in one side
     // only: each is a new size and says so, once.
@@ -123,7 +124,7 @@ TEST_F(BoundsTest, ASizeRefusedAgainAfterADrawnFrameSaysSoAgain) {
         }
         EXPECT_EQ(sim::LogLines().size(), 2u) << Size(screen) << ": no other line";
     }
-    EXPECT_EQ(sim::TexturesCreated(), 37) << "nothing built on a refused size";
+    EXPECT_EQ(sim::TexturesCreated(), kWheelTextureCount) << "nothing built on a refused size";
 }
 
 TEST_F(BoundsTest, OnARefusedSizeFromTheStartAPressHitsNothing) {

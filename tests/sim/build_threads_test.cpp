@@ -10,6 +10,7 @@
 
 #include "CountingAllocator.h"
 #include "SimTest.h"
+#include "overlay/TextureTable.h"
 #include "platform/Messages.h"
 #include "sim/Clock.h"
 
@@ -71,9 +72,9 @@ TEST_F(BuildThreadsTest, AnyProcessorCountGivesTheGameTheSameCallsAndPictures) {
     Open(1);
     const Build alone = BuildFrame();
     ASSERT_TRUE(alone.drawn);
-    ASSERT_EQ(alone.pictures.size(), 37u);
+    ASSERT_EQ(alone.pictures.size(), static_cast<size_t>(kWheelTextureCount));
     // Each texture: image, pixels, raster, set from image, image destroyed, texture.
-    ASSERT_EQ(alone.calls.size(), 37u * 6u);
+    ASSERT_EQ(alone.calls.size(), kWheelTextureCount * 6u);
     for (int processors : {2, 3, 5, 8}) {
         SCOPED_TRACE(testing::Message() << processors << " processors");
         Open(processors);
@@ -132,7 +133,7 @@ TEST_F(BuildThreadsTest, MemoryRunningOutOnAnyThreadIsOneFailedBuild) {
         sim::AdvanceMs(1000);
         sim::Frame();
         EXPECT_FALSE(sim::DrawsOfLastFrame().empty());
-        EXPECT_EQ(sim::LiveTextures(), 37);
+        EXPECT_EQ(sim::LiveTextures(), kWheelTextureCount);
         EXPECT_EQ(sim::TextureErrors(), 0);
         EXPECT_EQ(sim::CountLog(buildFailed), 1);
     }

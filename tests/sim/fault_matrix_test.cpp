@@ -15,6 +15,7 @@
 #include <string>
 
 #include "SimTest.h"
+#include "overlay/TextureTable.h"
 #include "platform/GameSymbols.h"
 #include "tests/MessageLines.h"
 
@@ -198,7 +199,8 @@ void FaultMatrixTest::PlayAndCheck(const FaultRow& row) {
         EXPECT_EQ(sim::TextureKey(kItemTextureSlot[item]), ItemsComeOff(row) ? 0u : worn[item])
             << "item " << item;
     }
-    EXPECT_EQ(sim::TexturesCreated(), WheelOpens(row) && row.textures == TF::None ? 37 : 0);
+    EXPECT_EQ(sim::TexturesCreated(),
+              WheelOpens(row) && row.textures == TF::None ? kWheelTextureCount : 0);
     EXPECT_EQ(sim::LiveTextures(), 0);
     EXPECT_EQ(sim::TextureErrors(), 0);
     EXPECT_EQ(sim::LiveImages(), 0);

@@ -4,12 +4,13 @@
 #include <bit>
 
 #include "SimTest.h"
+#include "overlay/TextureTable.h"
 #include "tests/MessageLines.h"
 
 namespace {
 
 const std::string kBuildFailed = MessageLine(Message::TextureBuildFailed);
-constexpr int kTextures = 37;
+constexpr int kTextures = kWheelTextureCount;
 constexpr int kIdleDraws = 9;  // ring, seven icons, label
 
 class OverlayTest : public SimTest {

@@ -21,6 +21,7 @@
 
 #include "CountingAllocator.h"
 #include "SimTest.h"
+#include "overlay/TextureTable.h"
 #include "platform/GameSymbols.h"
 
 using counting_allocator::allocations;
@@ -240,7 +241,7 @@ TEST_F(SoakTest, AMillionTouchEventsAgainstTicksAndFrames) {
     sim::Frames(12);
     sim::Tap(sim::WheelCentre());
     sim::Frames(12);
-    ASSERT_EQ(sim::LiveTextures(), 37);
+    ASSERT_EQ(sim::LiveTextures(), kWheelTextureCount);
 
     const int64_t events = SoakEvents();
     std::atomic<bool> stop{false};
@@ -277,7 +278,7 @@ TEST_F(SoakTest, AMillionTouchEventsAgainstTicksAndFrames) {
     EXPECT_GT(r.centreCloses, 0);
     EXPECT_GT(r.opens, r.centreCloses);
     EXPECT_EQ(sim::TextureErrors(), 0);
-    EXPECT_EQ(sim::LiveTextures(), 37);
+    EXPECT_EQ(sim::LiveTextures(), kWheelTextureCount);
     sim::SetLogKept(true);
     std::printf(
         "soak: %lld events, %lld sector presses, %lld opens, %lld centre closes, %lld frames\n",

@@ -10,10 +10,11 @@
 #include <cstdlib>
 
 #include "SimTest.h"
+#include "overlay/TextureTable.h"
 
 namespace {
 
-constexpr int kTextures = 37;
+constexpr int kTextures = kWheelTextureCount;
 
 // FNV-1a over the texture's width, height and RGBA rows.
 uint32_t TextureChecksum(const RwTexture* texture) {

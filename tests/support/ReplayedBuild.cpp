@@ -1,67 +1,25 @@
-// The texture build replayed with a chosen form, and the texture stand-in.
+// The pictures that draw nothing, and the texture stand-in.
 //
 // [SECTION] Replayed build
 // [SECTION] Texture stand-in
 #include "tests/support/ReplayedBuild.h"
 
 #include "platform/Game.h"
-#include "raster/reference/Reference.h"
 
 namespace replay {
 
 // [SECTION] Replayed build
 
-namespace {
-
-// The picture of `entry` with the plain reference rasterisers.
-void DrawPlain(Canvas& canvas, const WheelTextureEntry& entry, const WheelPictureParams& p) {
-    const int32_t k = entry.index;
-    switch (entry.role) {
-        case WheelTextureRole::kRing:
-            canvas.Reset(p.sizes.ringSize, p.sizes.ringSize);
-            reference::BuildRingTexture(canvas, p.sizes.ringSize, p.outerRadius, p.innerRadius,
-                                        p.rimWidth, p.lineWidth);
-            return;
-        case WheelTextureRole::kHoverWedge:
-            reference::FillWedge(canvas, p.sizes.wedgeSize, p.wedge, k, kHoverColour);
-            return;
-        case WheelTextureRole::kStateWedge:
-            reference::FillWedge(canvas, p.sizes.wedgeSize, p.wedge, k, kStateColour);
-            return;
-        case WheelTextureRole::kIcon:
-        case WheelTextureRole::kDimmedIcon: {
-            const IconVariant variant = entry.role == WheelTextureRole::kDimmedIcon
-                                            ? IconVariant::kDimmed
-                                            : IconVariant::kNormal;
-            reference::RenderIcon(canvas, p.sizes.iconTextureSize, p.iconPixels, k, variant);
-            return;
-        }
-        case WheelTextureRole::kLabel:
-            reference::RenderLabel(canvas, p.sizes.labelWidth, p.sizes.labelHeight,
-                                   WheelLabelText(k), p.labelFontSize);
-            return;
-    }
-}
-
-}  // namespace
-
-void DrawWheelPictures(Canvas& canvas, const WheelPictureParams& params, BuildForm form,
-                       void (*done)(const Canvas& canvas, int index, void* context),
-                       void* context) {
-    int index = 0;
-    for (const WheelTextureEntry& entry : kWheelTextureOrder) {
-        switch (form) {
-            case BuildForm::kPlain:
-                DrawPlain(canvas, entry, params);
-                break;
-            case BuildForm::kFloor:
-                canvas.Reset(TextureWidthOf(entry.role, params.sizes),
-                             TextureHeightOf(entry.role, params.sizes));
-                break;
-        }
-        done(canvas, index++, context);
-    }
-}
+const raster::RasterOps kFloorRasterOps{
+    [](Canvas&, const tg::Path&, const CanvasColor&, FillMode) {},
+    [](Canvas&, const tg::Path&, PolylineKind, const CanvasColor&, float) {},
+    [](Canvas&, int32_t, float, float, float, float) {},
+    [](Canvas& first, Canvas& second, int32_t n, const WedgeGeometry&, int32_t, const CanvasColor&,
+       const CanvasColor&) {
+        first.Reset(n, n);
+        second.Reset(n, n);
+    },
+};
 
 // [SECTION] Texture stand-in
 

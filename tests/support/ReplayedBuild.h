@@ -1,25 +1,39 @@
-// The wheel's texture build replayed outside the overlay, for the differential
-// tests and the build benchmark: the 37 pictures in the overlay's order
-// (kWheelTextureOrder), drawn with the plain reference forms, or not drawn at all (the floor: the
-// same canvas resets and copies, no rasterising); and a stand-in for the game's texture functions
-// that copies every texture into an image-sized buffer.
+// The wheel's texture build replayed outside the pipeline, for the differential
+// tests and the build benchmark: the 37 pictures in the overlay's order, drawn by
+// the overlay's own switch (DrawWheelJob) with any set of rasteriser operations:
+// the plain reference set, or kFloorRasterOps, which draws nothing (the floor:
+// the same canvas resets and copies, no rasterising); and a stand-in for the
+// game's texture functions that copies every texture into an image-sized buffer.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "overlay/TextureBuild.h"
 #include "overlay/WheelTextures.h"
 #include "platform/Game.h"
 #include "raster/Canvas.h"
+#include "raster/RasterOps.h"
 
 namespace replay {
 
-enum class BuildForm { kPlain, kFloor };
+// Draws the pictures in the build's order with `ops` into canvases[0 ..
+// kMaxCanvasesPerJob), calling done(canvas, index) for each, index in
+// kWheelTextureOrder, as the build's hand-over makes its texture.
+template <typename Done>
+void DrawWheelPictures(Canvas* canvases, const WheelPictureParams& params,
+                       const raster::RasterOps& ops, Done&& done) {
+    for (int j = 0; j < kBuildJobs.count; ++j) {
+        const BuildJob& job = kBuildJobs.jobs[j];
+        DrawWheelJob(job, canvases, params, ops);
+        for (int e = 0; e < job.count; ++e)
+            done(static_cast<const Canvas&>(canvases[e]), job.first + e);
+    }
+}
 
-// Draws the pictures in the build's order, calling done(canvas, index) after
-// each, as the build calls Canvas::ToTexture.
-void DrawWheelPictures(Canvas& canvas, const WheelPictureParams& params, BuildForm form,
-                       void (*done)(const Canvas& canvas, int index, void* context), void* context);
+// Rasteriser operations that draw nothing: the pictures' canvases are reset to
+// their sizes and left transparent.
+extern const raster::RasterOps kFloorRasterOps;
 
 // Replaces the game's image, raster and texture functions (game::fn) while it
 // lives: each texture's rows are copied into one image buffer as the game's

@@ -5,6 +5,7 @@
 #include "clothing/Clothing.h"
 #include "clothing/GameTick.h"
 #include "input/WheelInput.h"
+#include "mod/Lifecycle.h"
 #include "skeleton_fixture.h"
 #include "tests/support/Restored.h"
 

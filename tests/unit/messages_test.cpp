@@ -50,12 +50,16 @@ TEST_F(MessagesTest, EachWriterWritesItsRowWithItsValues) {
          MessageLine(Message::ScreenOutOfRange, -1, 720, 100, 16384)},
         {[](const void*) { LogWheelTextureTooLarge(16384, 8815, 8192, 4096); },
          MessageLine(Message::WheelTextureTooLarge, 16384, 8815, 8192, 4096)},
+        {[](const void*) { LogTextureDrawFault("vector::_M_range_check"); },
+         MessageLine(Message::TextureDrawFault, "vector::_M_range_check")},
     };
+    sim::SetDrawingFaultsAllowed(true);  // the fault line is written here on purpose
     for (const auto& c : cases) {
         sim::ClearLog();
         c.write(&hierarchy);
         EXPECT_EQ(OnlyLine(), c.expected);
     }
+    sim::SetDrawingFaultsAllowed(false);
     EXPECT_NE(cases[2].expected.find("item 4 mulai (node=32 skala=1.34)"), std::string::npos);
 }
 
@@ -70,8 +74,8 @@ TEST(MessagesTable, TextsAreLocked) {
             if (*c == '\0') break;
         }
     }
-    EXPECT_EQ(sizeof kMessages / sizeof kMessages[0], 16u);
-    EXPECT_EQ(hash, 0x4d8c72e8u) << std::hex << hash;
+    EXPECT_EQ(sizeof kMessages / sizeof kMessages[0], 17u);
+    EXPECT_EQ(hash, 0x7ee94d10u) << std::hex << hash;
 }
 
 }  // namespace

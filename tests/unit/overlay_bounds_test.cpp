@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "mod/Lifecycle.h"
 #include "overlay/OverlayFrame.h"
 #include "overlay/OverlayLayout.h"
 #include "overlay/WheelTextures.h"

@@ -8,6 +8,7 @@
 
 #include "anim/PoseTargets.h"
 #include "input/WheelInput.h"
+#include "mod/Lifecycle.h"
 #include "overlay/OverlayLayout.h"
 #include "overlay/WheelTextures.h"
 #include "raster/Canvas.h"

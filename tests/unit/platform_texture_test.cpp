@@ -1,4 +1,4 @@
-// A canvas turned into a game texture (Canvas::ToTexture, game::CreateTexture)
+// A canvas turned into a game texture (the hand-over's ToTexture, game::CreateTexture)
 // through a fake RenderWare: rows at the image's stride, every failure stage,
 // missing functions.
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <deque>
 #include <vector>
 
+#include "overlay/TextureBuild.h"
 #include "platform/Game.h"
 #include "raster/Canvas.h"
 #include "tests/support/Restored.h"
@@ -140,7 +141,7 @@ TEST_F(GameTexture, CopiesRowsAtTheImageStrideAndSetsLinearClamp) {
         SCOPED_TRACE(testing::Message() << "row padding " << padding);
         rw_.extraStride = padding;
         rw_.textures.clear();
-        RwTexture* texture = canvas_.ToTexture();
+        RwTexture* texture = ToTexture(canvas_);
         ASSERT_NE(texture, nullptr);
         EXPECT_EQ(canvas_.pixels, before);
         EXPECT_EQ(rw_.lastImageArgs[0], 3);
@@ -182,7 +183,7 @@ TEST_F(GameTexture, EveryFailureGivesNullAndDestroysTheImage) {
     for (const auto& c : cases) {
         rw_ = FakeRw{};
         rw_.*c.flag = true;
-        EXPECT_EQ(canvas_.ToTexture(), nullptr) << c.name;
+        EXPECT_EQ(ToTexture(canvas_), nullptr) << c.name;
         EXPECT_EQ(rw_.imagesDestroyed, c.imagesDestroyed) << c.name;
         EXPECT_EQ(rw_.rastersDestroyed, c.rastersDestroyed) << c.name;
         EXPECT_TRUE(rw_.textures.empty()) << c.name;
@@ -191,7 +192,7 @@ TEST_F(GameTexture, EveryFailureGivesNullAndDestroysTheImage) {
 
 TEST_F(GameTexture, AStrideShorterThanARowIsRefused) {
     rw_.extraStride = -4;
-    EXPECT_EQ(canvas_.ToTexture(), nullptr);
+    EXPECT_EQ(ToTexture(canvas_), nullptr);
     EXPECT_EQ(rw_.imagesDestroyed, 1);
     EXPECT_EQ(rw_.setFromImage, 0);
 }
@@ -201,7 +202,7 @@ TEST_F(GameTexture, AMissingFunctionGivesNullWithoutCallingAnything) {
         rw_ = FakeRw{};
         const Restored<game::Functions> full(game::fn);
         game::fn.*member = nullptr;
-        EXPECT_EQ(canvas_.ToTexture(), nullptr) << name;
+        EXPECT_EQ(ToTexture(canvas_), nullptr) << name;
         EXPECT_EQ(rw_.imagesCreated, 0) << name;
     };
     check(&game::Functions::rwImageCreate, "RwImageCreate");

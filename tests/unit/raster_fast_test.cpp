@@ -15,7 +15,7 @@
 #include "overlay/WheelTextures.h"
 #include "raster/Canvas.h"
 #include "raster/WheelRaster.h"
-#include "raster/reference/Reference.h"
+#include "tests/support/Reference.h"
 #include "tests/support/ReplayedBuild.h"
 
 namespace {
@@ -48,37 +48,32 @@ std::string FirstDifference(int32_t width, const std::vector<uint8_t>& fast,
 
 // [SECTION] The whole build
 
-struct PlainPictures {
-    std::vector<replay::TextureCapture::Texture> textures;
-};
-
-void KeepPicture(const Canvas& canvas, int, void* context) {
-    static_cast<PlainPictures*>(context)->textures.push_back(
-        {canvas.width, canvas.height, canvas.pixels});
-}
-
 // The overlay's own build (fast forms, pipelined with 1, 2 and 4 workers,
 // through the game's texture calls) against the build replayed with the plain forms.
 void ExpectBuildMatchesPlain(int height) {
     SCOPED_TRACE(testing::Message() << "screen height " << height);
     const WheelPictureParams params =
         WheelPictureParamsFor(ComputeOverlayLayout(2 * height, height));
-    PlainPictures plain;
-    Canvas canvas;
-    replay::DrawWheelPictures(canvas, params, replay::BuildForm::kPlain, &KeepPicture, &plain);
-    ASSERT_EQ(plain.textures.size(), static_cast<size_t>(kWheelTextureCount));
+    std::vector<replay::TextureCapture::Texture> plain;
+    Canvas canvases[kMaxCanvasesPerJob];
+    replay::DrawWheelPictures(canvases, params, reference::kPlainRasterOps,
+                              [&plain](const Canvas& canvas, int) {
+                                  plain.push_back({canvas.width, canvas.height, canvas.pixels});
+                              });
+    ASSERT_EQ(plain.size(), static_cast<size_t>(kWheelTextureCount));
     for (int workers : {1, 2, 4}) {
         SCOPED_TRACE(testing::Message() << workers << " workers");
         replay::TextureCapture capture(true);
-        WheelTextures textures{};
-        ASSERT_TRUE(RunTextureBuild(params, workers, textures));
+        RwTexture* textures[kWheelTextureCount] = {};
+        ASSERT_EQ(RunTextureBuild(params, raster::kFastRasterOps, workers, textures).outcome,
+                  PipelineOutcome::kComplete);
         const std::vector<replay::TextureCapture::Texture>& fast = capture.Kept();
-        ASSERT_EQ(fast.size(), plain.textures.size());
+        ASSERT_EQ(fast.size(), plain.size());
         for (size_t i = 0; i < fast.size(); ++i) {
-            ASSERT_EQ(fast[i].width, plain.textures[i].width) << "texture " << i;
-            ASSERT_EQ(fast[i].height, plain.textures[i].height) << "texture " << i;
+            ASSERT_EQ(fast[i].width, plain[i].width) << "texture " << i;
+            ASSERT_EQ(fast[i].height, plain[i].height) << "texture " << i;
             const std::string difference =
-                FirstDifference(fast[i].width, fast[i].rgba, plain.textures[i].rgba);
+                FirstDifference(fast[i].width, fast[i].rgba, plain[i].rgba);
             EXPECT_EQ(difference, "") << "texture " << i;
         }
     }

@@ -1,20 +1,37 @@
-// The pipelined texture build: the job table, and the pipeline's order, bounds
-// and failures with any number of workers. (Its bytes against the plain
-// rasterisers with 1, 2 and 4 workers: raster_fast_test.)
+// The pipelined texture build: the job table, the workers a build starts, the
+// claim window, the pipeline's order, canvases and failures with any number of
+// workers, and a fault of the drawing code told apart from memory running out.
+// (Its bytes against the plain rasterisers with 1, 2 and 4 workers:
+// raster_fast_test.)
+//
+// Threads meet at explicit hand-shakes only; what a test reads of another
+// thread it reads after the pipeline joined it, or under the pipeline's order.
 //
 // [SECTION] Jobs
+// [SECTION] Workers
+// [SECTION] The claim window
 // [SECTION] Pipeline
+// [SECTION] Faults of the drawing code
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <mutex>
 #include <new>
 #include <set>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "overlay/OverlayLayout.h"
+#include "overlay/Pipeline.h"
 #include "overlay/TextureBuild.h"
 #include "overlay/WheelTextures.h"
+#include "platform/Logger.h"
+#include "platform/Messages.h"
+#include "sim/Log.h"
+#include "tests/MessageLines.h"
+#include "tests/support/ReplayedBuild.h"
 
 namespace {
 
@@ -34,66 +51,151 @@ TEST(TextureBuildJobs, PairOnlyTheTexturesOfOnePass) {
     EXPECT_EQ(entries, kWheelTextureCount);
 }
 
+// [SECTION] Workers
+
+// A small screen's pictures, quick to draw.
+WheelPictureParams SmallScreen() {
+    return WheelPictureParamsFor(ComputeOverlayLayout(178, 100));
+}
+
+TEST(TextureBuildWorkers, AllButTheGameThreadsUpToTheCap) {
+    const struct {
+        unsigned processors;
+        int workers;
+    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {5, 4}, {8, 4}};
+    const WheelPictureParams params = SmallScreen();
+    replay::TextureCapture capture(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.processors << " processors");
+        EXPECT_EQ(BuildWorkerCountFor(c.processors), c.workers);
+        RwTexture* textures[kWheelTextureCount] = {};
+        const PipelineResult result = RunTextureBuild(params, raster::kFastRasterOps,
+                                                      BuildWorkerCountFor(c.processors), textures);
+        EXPECT_EQ(result.outcome, PipelineOutcome::kComplete);
+        EXPECT_EQ(result.workersStarted, c.workers);
+        EXPECT_EQ(result.claimWindow, ClaimWindowFor(c.workers + 1));
+    }
+}
+
+// [SECTION] The claim window
+
+// Claims every job the window lets; how many.
+int ClaimAll(ClaimWindow& window) {
+    int claimed = 0;
+    while (window.CanClaim()) {
+        window.Claim();
+        ++claimed;
+    }
+    return claimed;
+}
+
+TEST(ClaimWindow, HoldsTwoJobsPerDrawingThreadAheadOfTheHandOver) {
+    for (int threads : {1, 2, 3, 5}) {
+        SCOPED_TRACE(testing::Message() << threads << " drawing threads");
+        ClaimWindow window{kBuildJobs.count, ClaimWindowFor(threads)};
+        // Exactly the window, before anything is handed over: the furthest claim is its last job.
+        EXPECT_EQ(ClaimAll(window), 2 * threads);
+        EXPECT_EQ(window.nextJob - 1 - window.handedOver, 2 * threads - 1);
+        // Each hand-over moves it on by exactly one job.
+        for (int job = 0; job < 3; ++job) {
+            window.HandedOver(job);
+            EXPECT_EQ(ClaimAll(window), 1) << "after job " << job;
+        }
+    }
+}
+
+TEST(ClaimWindow, AHandOverWakesASleepingWorker) {
+    ClaimWindow window{kBuildJobs.count, ClaimWindowFor(2)};
+    ClaimAll(window);
+    EXPECT_FALSE(window.HandedOver(0)) << "nobody asleep: no wake-up";
+    ClaimAll(window);
+    window.workersAsleep = 1;  // the lone worker found the window full
+    EXPECT_TRUE(window.HandedOver(1));
+    window.workersAsleep = 3;
+    EXPECT_TRUE(window.HandedOver(2));
+}
+
+TEST(ClaimWindow, NothingIsClaimedPastTheLastJobOrOnceStopping) {
+    ClaimWindow window{3, ClaimWindowFor(4)};
+    EXPECT_EQ(ClaimAll(window), 3);
+    ClaimWindow stopped{kBuildJobs.count, ClaimWindowFor(4)};
+    stopped.stopping = true;
+    EXPECT_EQ(ClaimAll(stopped), 0);
+}
+
 // [SECTION] Pipeline
 
-// A work record the tests inspect: which thread drew each job, the hand-over
-// order and thread, how far ahead of the hand-over a job was claimed.
-struct Recorder {
+// Work the tests inspect: which thread drew each job, the hand-over order and
+// thread, and, at every hand-over, whether the canvases of the jobs handed over
+// before were freed.
+struct RecordedWork {
     std::thread::id caller = std::this_thread::get_id();
-    std::mutex lock;
-    std::vector<int> handedOver;
-    std::set<std::thread::id> handOverThreads;
+    int failAt = -1;  // this job throws std::bad_alloc
     std::atomic<int> drawn{0};
     std::atomic<int> handedCount{0};
     std::atomic<int> furthestAhead{0};  // job - jobs handed over, at a draw's start
-    int failAt = -1;                    // this job throws
+    // Read and written by the hand-over (the calling thread) only.
+    std::vector<int> handedOver;
+    std::set<std::thread::id> handOverThreads;
+    std::vector<const Canvas*> earlierCanvases;
+    int canvasesKept = 0;  // canvases of earlier jobs still holding pixels at a hand-over
+
+    int JobCount() const { return kBuildJobs.count; }
+    void Draw(int job, Canvas* canvases) {
+        const int ahead = job - handedCount.load();
+        int furthest = furthestAhead.load();
+        while (ahead > furthest && !furthestAhead.compare_exchange_weak(furthest, ahead)) {
+        }
+        if (job == failAt) throw std::bad_alloc();
+        canvases[0].Reset(4, 4);
+        canvases[0].pixels[0] = static_cast<uint8_t>(job);
+        drawn.fetch_add(1);
+    }
+    void HandOver(int job, Canvas* canvases) {
+        // The job's own picture, drawn before it was handed over.
+        EXPECT_EQ(canvases[0].width, 4);
+        EXPECT_EQ(canvases[0].pixels.empty() ? -1 : canvases[0].pixels[0], job);
+        for (const Canvas* earlier : earlierCanvases) {
+            if (earlier->pixels.capacity() != 0) ++canvasesKept;
+        }
+        earlierCanvases.push_back(&canvases[0]);
+        handedOver.push_back(job);
+        handOverThreads.insert(std::this_thread::get_id());
+        handedCount.fetch_add(1);
+    }
 };
 
-void FillCanvas(int job, Canvas* canvases) {
-    canvases[0].Reset(4, 4);
-    canvases[0].pixels[0] = static_cast<uint8_t>(job);
-}
-
-void RecordDraw(int job, Canvas* canvases, void* context) {
-    auto& r = *static_cast<Recorder*>(context);
-    const int ahead = job - r.handedCount.load();
-    int furthest = r.furthestAhead.load();
-    while (ahead > furthest && !r.furthestAhead.compare_exchange_weak(furthest, ahead)) {
-    }
-    if (job == r.failAt) throw std::bad_alloc();
-    FillCanvas(job, canvases);
-    r.drawn.fetch_add(1);
-}
-
-void RecordHandOver(int job, Canvas* canvases, void* context) {
-    auto& r = *static_cast<Recorder*>(context);
-    std::lock_guard<std::mutex> guard(r.lock);
-    // The job's own picture, drawn before it was handed over.
-    EXPECT_EQ(canvases[0].width, 4);
-    EXPECT_EQ(canvases[0].pixels.empty() ? -1 : canvases[0].pixels[0], job);
-    r.handedOver.push_back(job);
-    r.handOverThreads.insert(std::this_thread::get_id());
-    r.handedCount.fetch_add(1);
+std::vector<int> FirstJobs(int count) {
+    std::vector<int> jobs;
+    for (int j = 0; j < count; ++j) jobs.push_back(j);
+    return jobs;
 }
 
 TEST(TexturePipeline, HandsOverEveryJobInOrderOnTheCallingThread) {
     for (int workers : {0, 1, 2, 4}) {
         SCOPED_TRACE(testing::Message() << workers << " workers");
-        Recorder r;
-        const PipelineWork work{kBuildJobs.count, &RecordDraw, &RecordHandOver, &r};
+        RecordedWork work;
         const PipelineResult result = RunPipeline(work, workers);
-        EXPECT_TRUE(result.complete);
-        EXPECT_EQ(result.workersStarted, std::min(workers, kMaxBuildWorkers));
-        EXPECT_EQ(r.drawn.load(), kBuildJobs.count);
-        std::vector<int> inOrder;
-        for (int j = 0; j < kBuildJobs.count; ++j) inOrder.push_back(j);
-        EXPECT_EQ(r.handedOver, inOrder);
-        EXPECT_EQ(r.handOverThreads, std::set<std::thread::id>{r.caller});
+        EXPECT_EQ(result.outcome, PipelineOutcome::kComplete);
+        EXPECT_EQ(result.workersStarted, workers);
+        EXPECT_EQ(work.drawn.load(), kBuildJobs.count);
+        EXPECT_EQ(work.handedOver, FirstJobs(kBuildJobs.count));
+        EXPECT_EQ(work.handOverThreads, std::set<std::thread::id>{work.caller});
         if (workers == 0) {
             EXPECT_EQ(result.jobsDrawnByWorkers, 0);
         }
         // Only a few jobs' canvases exist at once: none is claimed further ahead.
-        EXPECT_LT(r.furthestAhead.load(), 2 * (std::min(workers, kMaxBuildWorkers) + 1));
+        EXPECT_LT(work.furthestAhead.load(), ClaimWindowFor(workers + 1));
+        EXPECT_EQ(result.claimWindow, ClaimWindowFor(workers + 1));
+    }
+}
+
+TEST(TexturePipeline, FreesEachJobsCanvasesAtItsHandOver) {
+    for (int workers : {0, 1, 4}) {
+        SCOPED_TRACE(testing::Message() << workers << " workers");
+        RecordedWork work;
+        ASSERT_EQ(RunPipeline(work, workers).outcome, PipelineOutcome::kComplete);
+        EXPECT_EQ(work.canvasesKept, 0) << "canvases kept past their hand-over";
     }
 }
 
@@ -102,56 +204,141 @@ TEST(TexturePipeline, AJobThatRunsOutOfMemoryStopsTheHandOverThere) {
     for (int workers : {0, 1, 2, 4}) {
         for (int failAt : {0, last / 2, last}) {
             SCOPED_TRACE(testing::Message() << workers << " workers, job " << failAt << " fails");
-            Recorder r;
-            r.failAt = failAt;
-            const PipelineWork work{kBuildJobs.count, &RecordDraw, &RecordHandOver, &r};
+            RecordedWork work;
+            work.failAt = failAt;
             const PipelineResult result = RunPipeline(work, workers);
-            EXPECT_FALSE(result.complete);
-            std::vector<int> before;
-            for (int j = 0; j < failAt; ++j) before.push_back(j);
-            EXPECT_EQ(r.handedOver, before);
+            EXPECT_EQ(result.outcome, PipelineOutcome::kOutOfMemory);
+            EXPECT_EQ(work.handedOver, FirstJobs(failAt));
         }
     }
 }
 
 // A worker's failure, made certain: every draw on a worker throws, and the
 // calling thread's draws wait until one has.
-struct WorkerFailure {
+struct FailingOnWorkers {
     std::thread::id caller = std::this_thread::get_id();
     std::atomic<bool> workerFailed{false};
     std::atomic<int> firstFailed{kMaxPipelineJobs};
     std::atomic<int> handed{0};
-};
 
-void DrawFailingOnWorkers(int job, Canvas* canvases, void* context) {
-    auto& w = *static_cast<WorkerFailure*>(context);
-    if (std::this_thread::get_id() != w.caller) {
-        int first = w.firstFailed.load();
-        while (job < first && !w.firstFailed.compare_exchange_weak(first, job)) {
+    int JobCount() const { return kBuildJobs.count; }
+    void Draw(int job, Canvas* canvases) {
+        if (std::this_thread::get_id() != caller) {
+            int first = firstFailed.load();
+            while (job < first && !firstFailed.compare_exchange_weak(first, job)) {
+            }
+            workerFailed.store(true);
+            throw std::bad_alloc();
         }
-        w.workerFailed.store(true);
-        throw std::bad_alloc();
+        while (!workerFailed.load()) std::this_thread::yield();
+        canvases[0].Reset(4, 4);
     }
-    while (!w.workerFailed.load()) std::this_thread::yield();
-    FillCanvas(job, canvases);
-}
-
-void CountHandOver(int, Canvas*, void* context) {
-    static_cast<WorkerFailure*>(context)->handed.fetch_add(1);
-}
+    void HandOver(int, Canvas*) { handed.fetch_add(1); }
+};
 
 TEST(TexturePipeline, AWorkerThatRunsOutOfMemoryFailsTheBuild) {
     for (int workers : {1, 2, 4}) {
         SCOPED_TRACE(testing::Message() << workers << " workers");
-        WorkerFailure w;
-        const PipelineWork work{kBuildJobs.count, &DrawFailingOnWorkers, &CountHandOver, &w};
+        FailingOnWorkers work;
         const PipelineResult result = RunPipeline(work, workers);
         ASSERT_GE(result.workersStarted, 1);
-        EXPECT_FALSE(result.complete);
+        EXPECT_EQ(result.outcome, PipelineOutcome::kOutOfMemory);
         EXPECT_GE(result.jobsDrawnByWorkers, 1);
         // Everything before the first job a worker failed, nothing from it on.
-        EXPECT_EQ(w.handed.load(), w.firstFailed.load());
+        EXPECT_EQ(work.handed.load(), work.firstFailed.load());
     }
+}
+
+// A job that throws something other than std::bad_alloc: a fault, with its text.
+struct ThrowingWork {
+    int throwAt;
+    bool standardException;
+    int handed = 0;
+
+    int JobCount() const { return kBuildJobs.count; }
+    void Draw(int job, Canvas* canvases) {
+        if (job == throwAt) {
+            if (standardException) throw std::logic_error("an index out of its table");
+            throw 42;
+        }
+        canvases[0].Reset(4, 4);
+    }
+    void HandOver(int, Canvas*) { ++handed; }
+};
+
+TEST(TexturePipeline, AnythingButBadAllocIsAFaultWithItsText) {
+    for (int workers : {0, 1, 4}) {
+        SCOPED_TRACE(testing::Message() << workers << " workers");
+        ThrowingWork standard{5, true};
+        const PipelineResult result = RunPipeline(standard, workers);
+        EXPECT_EQ(result.outcome, PipelineOutcome::kFault);
+        EXPECT_STREQ(result.fault, "an index out of its table");
+        EXPECT_EQ(standard.handed, 5);
+        ThrowingWork other{0, false};
+        const PipelineResult unknown = RunPipeline(other, workers);
+        EXPECT_EQ(unknown.outcome, PipelineOutcome::kFault);
+        EXPECT_STREQ(unknown.fault, "not a std::exception");
+        EXPECT_EQ(other.handed, 0);
+    }
+}
+
+// [SECTION] Faults of the drawing code
+
+// The fast rasterisers, except that every stroke (icons and labels, on any thread)
+// throws what `thrown` says: a fault planted through the operations set.
+std::atomic<bool> throwBadAlloc{false};
+
+const raster::RasterOps kStrokesThrow{
+    raster::kFastRasterOps.fillPolygon,
+    [](Canvas&, const tg::Path&, PolylineKind, const CanvasColor&, float) {
+        if (throwBadAlloc.load()) throw std::bad_alloc();
+        throw std::out_of_range("planted: a glyph index past the font");
+    },
+    raster::kFastRasterOps.buildRing,
+    raster::kFastRasterOps.fillWedgePair,
+};
+
+class DrawingFaultTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        logger->SetTag("Vestaro");
+        sim::ClearLog();
+        sim::SetDrawingFaultsAllowed(true);
+        wheelTextures = WheelTextures{};
+    }
+    void TearDown() override {
+        sim::SetDrawingFaultsAllowed(false);
+        throwBadAlloc.store(false);
+        ReleaseWheelTextures();
+        wheelTextures = WheelTextures{};
+    }
+    static bool Build() {
+        return BuildWheelTextures(178, 100, ComputeOverlayLayout(178, 100), kStrokesThrow);
+    }
+    replay::TextureCapture capture_{false};
+};
+
+TEST_F(DrawingFaultTest, IsLoggedAsAFaultNeverAsMemoryAndFailsTheBuild) {
+    const std::string fault =
+        MessageLine(Message::TextureDrawFault, "planted: a glyph index past the font");
+    const std::string memory = MessageTextOf(Message::TextureBuildFailed);
+    EXPECT_FALSE(Build());
+    EXPECT_FALSE(wheelTextures.built);
+    EXPECT_EQ(sim::CountLog(fault), 1);
+    EXPECT_EQ(sim::CountLog(memory), 0);
+    // Tried again a second later, and again told as a fault, not as memory.
+    EXPECT_FALSE(WheelBuildDue(178, 100, wheelTextures.failedAtMs + kBuildRetryMs - 1));
+    EXPECT_TRUE(WheelBuildDue(178, 100, wheelTextures.failedAtMs + kBuildRetryMs));
+    EXPECT_FALSE(Build());
+    EXPECT_EQ(sim::CountLog(fault), 2);
+    EXPECT_EQ(sim::CountLog(memory), 0);
+}
+
+TEST_F(DrawingFaultTest, MemoryRunningOutInTheSamePlaceIsNoFault) {
+    throwBadAlloc.store(true);
+    EXPECT_FALSE(Build());
+    EXPECT_EQ(sim::CountLog(MessageTextOf(Message::TextureBuildFailed)), 1);
+    EXPECT_EQ(sim::CountLogContaining("kesalahan kode"), 0);
 }
 
 }  // namespace

@@ -1,9 +1,20 @@
-// Interval arithmetic for the fast rasterisers: the stretch of one pixel row
-// that lies within a band of a line or a ring around a point, in double
-// precision, and the pixel columns whose centres fall in it. The rasterisers
-// widen every band by a safety margin larger than the rounding error of their
-// single-precision per-pixel formulas, so a pixel left outside every band
-// provably has coverage terms of exactly 0 or 1. Internal to raster/.
+// The scan layer every rasteriser stands on: the rows and columns a shape can
+// touch, the stretch of one pixel row within a band of a line or a ring around a
+// point (in double precision), and the one walk along a row that splits it into
+// the columns near an edge and the stretches between them.
+//
+// The fast rasterisers widen every band by a safety margin larger than the
+// rounding error of their single-precision per-pixel formulas, so a pixel left
+// outside every band provably has coverage terms of exactly 0 or 1. The plain
+// forms the tests compare against use the visited range and the bounds only.
+// Internal to raster/ and its tests.
+//
+// [SECTION] Safety margin
+// [SECTION] Intervals of the real line
+// [SECTION] Pixel columns
+// [SECTION] Visited range
+// [SECTION] Rows
+// [SECTION] Row walk
 #pragma once
 
 #include <algorithm>
@@ -11,6 +22,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+
+#include "raster/Canvas.h"
+#include "raster/Path.h"
 
 namespace raster {
 
@@ -120,6 +134,66 @@ inline size_t MergeColumns(Columns* ranges, size_t count) {
         }
     }
     return out;
+}
+
+// [SECTION] Visited range
+
+// Clamps in float before converting, so far-off or non-finite coordinates
+// cannot overflow the conversion to int.
+inline int32_t ClampToInt(float value, int32_t lo, int32_t hi) {
+    if (!(value > static_cast<float>(lo))) return lo;
+    if (value >= static_cast<float>(hi)) return hi;
+    return static_cast<int32_t>(value);
+}
+
+// Pixels from floor(lo - margin) to ceil(hi + margin), clipped to [0, size - 1].
+inline Columns VisitedRange(float lo, float hi, float margin, int32_t size) {
+    return {ClampToInt(std::floor(lo - margin), 0, size),
+            ClampToInt(std::ceil(hi + margin), -1, size - 1)};
+}
+
+struct Bounds {
+    float minX, minY, maxX, maxY;
+};
+
+// The bounding box of a path of at least one point.
+inline Bounds PathBounds(const tg::Path& path) {
+    Bounds b{path[0].x, path[0].y, path[0].x, path[0].y};
+    for (const tg::P& p : path) {
+        if (p.x < b.minX) b.minX = p.x;
+        if (p.x > b.maxX) b.maxX = p.x;
+        if (p.y < b.minY) b.minY = p.y;
+        if (p.y > b.maxY) b.maxY = p.y;
+    }
+    return b;
+}
+
+// [SECTION] Rows
+
+// The first byte of row `row` (0 .. height - 1) of the canvas.
+inline uint8_t* RowOf(Canvas& canvas, int32_t row) {
+    return canvas.pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(canvas.width) * 4u;
+}
+
+// Pixel `column` of a row RowOf gave.
+inline uint8_t* PixelIn(uint8_t* row, int32_t column) {
+    return row + static_cast<size_t>(column) * 4u;
+}
+
+// [SECTION] Row walk
+
+// Walks the columns of `row`: near(first, last) for each of the bands (sorted
+// and merged, MergeColumns, within `row`) and between(first, last) for each
+// non-empty stretch of `row` that no band holds, left to right.
+template <typename Near, typename Between>
+void WalkRow(Columns row, const Columns* bands, size_t bandCount, Near&& near, Between&& between) {
+    int32_t next = row.first;
+    for (size_t b = 0; b < bandCount; ++b) {
+        if (next < bands[b].first) between(next, bands[b].first - 1);
+        near(bands[b].first, bands[b].last);
+        next = bands[b].last + 1;
+    }
+    if (next <= row.last) between(next, row.last);
 }
 
 }  // namespace raster

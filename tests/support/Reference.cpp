@@ -1,68 +1,28 @@
-// The plain rasterisers, kept as the reference of the fast ones.
+// The plain rasterisers, kept as the reference of the fast ones. They share the
+// visited range and the bounds (raster/Scan.h) and the colours (WheelRaster.h)
+// with the fast ones, and nothing of how those decide a pixel.
 //
-// [SECTION] Visited range
 // [SECTION] FillPolygon, StrokePolyline
 // [SECTION] Ring, wedge
 // [SECTION] Icons, labels
-#include "raster/reference/Reference.h"
+// [SECTION] The plain set
+#include "tests/support/Reference.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/Wheel.h"
 #include "raster/Coverage.h"
-#include "raster/Pictures.h"
+#include "raster/Scan.h"
 
 namespace {
 
-// [SECTION] Visited range
-
-// Inclusive pixel range [first, last]; empty when first > last.
-struct Span {
-    int32_t first, last;
-};
-
-// Clamps in float before converting, so far-off or non-finite coordinates
-// cannot overflow the conversion to int.
-int32_t ClampToInt(float value, int32_t lo, int32_t hi) {
-    if (!(value > static_cast<float>(lo))) return lo;
-    if (value >= static_cast<float>(hi)) return hi;
-    return static_cast<int32_t>(value);
-}
-
-// Pixels from floor(lo - margin) to ceil(hi + margin), clipped to [0, size - 1].
-Span VisitedSpan(float lo, float hi, float margin, int32_t size) {
-    return {ClampToInt(std::floor(lo - margin), 0, size),
-            ClampToInt(std::ceil(hi + margin), -1, size - 1)};
-}
-
-struct Bounds {
-    float minX, minY, maxX, maxY;
-};
-
-Bounds PathBounds(const tg::Path& path) {
-    Bounds b{path[0].x, path[0].y, path[0].x, path[0].y};
-    for (const tg::P& p : path) {
-        if (p.x < b.minX) b.minX = p.x;
-        if (p.x > b.maxX) b.maxX = p.x;
-        if (p.y < b.minY) b.minY = p.y;
-        if (p.y > b.maxY) b.maxY = p.y;
-    }
-    return b;
-}
-
-// Ring and disc colours: r, g, b in byte scale, opacity 0..1.
-constexpr CanvasColor kRingColour{0, 0, 0, 1};  // opacity scaled per pixel
-constexpr CanvasColor kDiscColour{255, 255, 255, 0.1f};
-constexpr float kRingOpacity = 0.34f;  // body of the ring
-constexpr float kRimOpacity = 0.64f;   // outermost band, rim width wide
+using raster::Columns;
 
 // Pixel centre offset from the centre of an n x n canvas, one axis.
 float CentreOffset(int32_t index, float half) {
     return static_cast<float>(index) + 0.5f - half;
 }
-
-const raster::RasterOps kPlainRasterOps{&reference::FillPolygon, &reference::StrokePolyline};
 
 }  // namespace
 
@@ -72,9 +32,9 @@ namespace reference {
 
 void FillPolygon(Canvas& canvas, const tg::Path& path, const CanvasColor& colour, FillMode mode) {
     if (path.size() < 3) return;
-    const Bounds b = PathBounds(path);
-    const Span rows = VisitedSpan(b.minY, b.maxY, 2.0f, canvas.height);
-    const Span columns = VisitedSpan(b.minX, b.maxX, 2.0f, canvas.width);
+    const raster::Bounds b = raster::PathBounds(path);
+    const Columns rows = raster::VisitedRange(b.minY, b.maxY, 2.0f, canvas.height);
+    const Columns columns = raster::VisitedRange(b.minX, b.maxX, 2.0f, canvas.width);
     const bool cut = Cuts(mode);
     for (int32_t row = rows.first; row <= rows.last; ++row) {
         for (int32_t column = columns.first; column <= columns.last; ++column) {
@@ -99,9 +59,9 @@ void StrokePolyline(Canvas& canvas, const tg::Path& path, PolylineKind kind,
     if (path.size() < 2) return;
     const float h = strokeWidth * 0.5f;
     const float margin = h + 2.0f;
-    const Bounds b = PathBounds(path);
-    const Span rows = VisitedSpan(b.minY, b.maxY, margin, canvas.height);
-    const Span columns = VisitedSpan(b.minX, b.maxX, margin, canvas.width);
+    const raster::Bounds b = raster::PathBounds(path);
+    const Columns rows = raster::VisitedRange(b.minY, b.maxY, margin, canvas.height);
+    const Columns columns = raster::VisitedRange(b.minX, b.maxX, margin, canvas.width);
     const bool closed = IsClosed(kind);
     for (int32_t row = rows.first; row <= rows.last; ++row) {
         for (int32_t column = columns.first; column <= columns.last; ++column) {
@@ -180,5 +140,18 @@ void RenderIcon(Canvas& canvas, int32_t canvasSide, int32_t iconPixels, int32_t 
 void RenderLabel(Canvas& canvas, int32_t w, int32_t h, const char* text, float size) {
     raster::RenderLabelWith(canvas, kPlainRasterOps, w, h, text, size);
 }
+
+// [SECTION] The plain set
+
+const raster::RasterOps kPlainRasterOps{
+    &FillPolygon,
+    &StrokePolyline,
+    &BuildRingTexture,
+    [](Canvas& first, Canvas& second, int32_t n, const WedgeGeometry& geometry, int32_t k,
+       const CanvasColor& firstColour, const CanvasColor& secondColour) {
+        FillWedge(first, n, geometry, k, firstColour);
+        FillWedge(second, n, geometry, k, secondColour);
+    },
+};
 
 }  // namespace reference
