@@ -31,7 +31,8 @@ struct StaticInit {
     StaticInit() {
         platform::BindLoader();  // 1. the loader first: everything else asks it
         game::BindGame();        // 2. the kit's game bindings
-        BuildModInfo(theModInfo, "com.vestaro.radial", "Vestaro Radial", kModVersionText, "Vestaro");
+        BuildModInfo(theModInfo, "com.vestaro.radial", "Vestaro Radial", kModVersionText,
+                     "Vestaro");
         modinfo = &theModInfo;  // 3.
     }
 };
