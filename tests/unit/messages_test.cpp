@@ -70,8 +70,8 @@ TEST(MessagesTable, TextsAreLocked) {
             if (*c == '\0') break;
         }
     }
-    EXPECT_EQ(sizeof kMessages / sizeof kMessages[0], 16u);
-    EXPECT_EQ(hash, 0x4d8c72e8u) << std::hex << hash;
+    EXPECT_EQ(sizeof kMessages / sizeof kMessages[0], 20u);
+    EXPECT_EQ(hash, 0x1a71bd82u) << std::hex << hash;
 }
 
 }  // namespace
