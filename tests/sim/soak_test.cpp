@@ -21,15 +21,23 @@
 //   - memory stays flat: nothing at all is allocated while the threads run.
 //
 // VESTARO_SOAK_EVENTS sets the number of events (default one million).
+//
+// The long play, in the same program (its own test in CTest): the full form of
+// long_play_test, 10^6 frames (VESTARO_LONG_PLAY_FRAMES), with its figures.
+#include <dlfcn.h>
+
 #include <cstdlib>
 
 #include "CountingAllocator.h"
 #include "GameLoop.h"
+#include "LongPlay.h"
 #include "SimTest.h"
 #include "platform/GameSymbols.h"
 
 using counting_allocator::allocations;
 using counting_allocator::counting;
+using counting_allocator::libraryBase;
+using counting_allocator::trackingLibraryHeap;
 
 namespace {
 
@@ -296,6 +304,32 @@ TEST_F(SoakTest, AMillionTouchEventsAgainstTicksAndFrames) {
         static_cast<long long>(r.events), static_cast<long long>(presses),
         static_cast<long long>(r.opens), static_cast<long long>(r.opensWithTheGameHeld),
         static_cast<long long>(r.centreCloses), static_cast<long long>(frames));
+}
+
+using LongPlaySoak = SimTest;
+
+TEST_F(LongPlaySoak, AMillionFramesKeepTheLibrarysHeapAtOneLevel) {
+    Load();
+    Dl_info info{};
+    ASSERT_NE(dladdr(mod->Symbol("OnModLoad"), &info), 0);
+    libraryBase.store(info.dli_fbase);
+    const LongPlayFigures f = PlayLong(FromEnvironment("VESTARO_LONG_PLAY_FRAMES", 1000000));
+    trackingLibraryHeap.store(false);
+    EXPECT_EQ(f.quietPointsOffLevel, 0) << "first at cycle " << f.firstCycleOffLevel;
+    EXPECT_GT(f.heapBytesPeak, f.heapBytes) << "the builds' canvases were counted";
+    EXPECT_EQ(sim::TextureErrors(), 0);
+    std::printf(
+        "long play: %lld frames, %lld cycles, %lld textures created, %lld toggles; library heap "
+        "at every quiet point %lld blocks, %lld bytes (%lld quiet points off it), at most %lld "
+        "bytes at a frame's end, %lld at the peak; resident %lld kB at the first quiet point, "
+        "%lld kB after a tenth of the frames, at most %lld kB, %lld kB at the last\n",
+        static_cast<long long>(f.frames), static_cast<long long>(f.cycles),
+        static_cast<long long>(f.texturesCreated), static_cast<long long>(f.toggles),
+        static_cast<long long>(f.heapBlocks), static_cast<long long>(f.heapBytes),
+        static_cast<long long>(f.quietPointsOffLevel),
+        static_cast<long long>(f.heapBytesMaxAtFrameEnd), static_cast<long long>(f.heapBytesPeak),
+        static_cast<long long>(f.residentKbFirst), static_cast<long long>(f.residentKbAtTenth),
+        static_cast<long long>(f.residentKbMax), static_cast<long long>(f.residentKbLast));
 }
 
 }  // namespace

@@ -1,0 +1,200 @@
+#include "LongPlay.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "CountingAllocator.h"
+#include "sim/Actions.h"
+#include "sim/Game.h"
+#include "sim/Log.h"
+
+using counting_allocator::libraryLiveBlocks;
+using counting_allocator::libraryLiveBytes;
+using counting_allocator::libraryLivePeakBytes;
+using counting_allocator::trackingLibraryHeap;
+
+namespace {
+
+constexpr int kItemTextureSlot[7] = {16, 15, 0, 2, 3, 13, 14};
+constexpr int kItemModelSlot[7] = {8, 7, 0, 3, 4, 5, 6};
+// Longer than any three gestures played one after another.
+constexpr int kFramesToSettle = 320;
+
+constexpr struct {
+    int width, height;
+} kScreens[] = {{1280, 720}, {960, 540}, {1600, 900}, {854, 480}, {1024, 768}, {2400, 1080}};
+
+// A fixed sequence of choices (xorshift).
+struct Choices {
+    uint64_t state = 0x2545f4914f6cdd1dull;
+    int Next(int n) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return static_cast<int>(state % static_cast<uint64_t>(n));
+    }
+};
+
+int64_t ResidentKb() {
+    long pages = 0, resident = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return 0;
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+    return static_cast<int64_t>(resident) * sysconf(_SC_PAGESIZE) / 1024;
+}
+
+class LongPlayer {
+  public:
+    explicit LongPlayer(int64_t frames) : target_(frames) {
+        for (int k = 0; k < 7; ++k) {
+            textureKeys_[k] = sim::TextureKey(kItemTextureSlot[k]);
+            modelKeys_[k] = sim::ModelKey(kItemModelSlot[k]);
+        }
+    }
+
+    LongPlayFigures Play() {
+        while (figures_.frames < target_) Cycle();
+        figures_.texturesCreated = sim::TexturesCreated();
+        figures_.heapBytesPeak = libraryLivePeakBytes.load();
+        for (int slot : kItemTextureSlot) figures_.toggles += sim::SlotChanges(slot);
+        return figures_;
+    }
+
+  private:
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            sim::Frame();
+            ++figures_.frames;
+            figures_.heapBytesMaxAtFrameEnd =
+                std::max(figures_.heapBytesMaxAtFrameEnd, libraryLiveBytes.load());
+        }
+    }
+
+    // After a restart the mod holds nothing: the game dresses the player as the
+    // save had it, or every garment would in time stay off for good.
+    void DressAsSaved() {
+        for (int k = 0; k < 7; ++k) {
+            sim::SetTextureKey(kItemTextureSlot[k], textureKeys_[k]);
+            sim::SetModelKey(kItemModelSlot[k], modelKeys_[k]);
+        }
+    }
+
+    void NewScreen() {
+        const auto& screen = kScreens[choices_.Next(static_cast<int>(std::size(kScreens)))];
+        sim::SetScreenSize(screen.width, screen.height);
+    }
+
+    // What happens around the wheel before it opens, one kind per cycle in turn.
+    void BeforeOpening(int kind) {
+        switch (kind) {
+            case 0:
+                NewScreen();
+                break;
+            case 1:
+                sim::ShutdownRenderWare();
+                break;
+            case 2:
+                sim::Restart();
+                DressAsSaved();
+                break;
+            case 4:
+                sim::SetTextureFailure(sim::TextureFailure::Raster);
+                break;
+            default:
+                break;
+        }
+    }
+
+    // Presses on the open wheel, and what happens while it is open.
+    void WhileOpen(int kind) {
+        if (kind == 4) {
+            Frames(80);  // no textures, a build tried every second
+            sim::SetTextureFailure(sim::TextureFailure::None);
+            Frames(70);
+        }
+        for (int presses = 1 + choices_.Next(3); presses > 0; --presses) {
+            sim::Tap(sim::SectorPoint(choices_.Next(7)));
+            Frames(1 + choices_.Next(90));
+        }
+        if (kind == 3) {
+            sim::SetUserPause(true);
+            Frames(30);
+            sim::SetUserPause(false);
+        }
+        if (kind == 5) {
+            NewScreen();
+            Frames(3);
+        }
+    }
+
+    void Close(int kind) {
+        switch (kind) {
+            case 0:
+                sim::Tap(sim::WheelCentre());
+                break;
+            case 1:
+                sim::DoubleTapCentre();
+                break;
+            default:
+                sim::SetInVehicle(true);
+                Frames(1);
+                sim::SetInVehicle(false);
+                break;
+        }
+    }
+
+    void QuietPoint() {
+        const int64_t blocks = libraryLiveBlocks.load();
+        const int64_t bytes = libraryLiveBytes.load();
+        const int64_t resident = ResidentKb();
+        figures_.residentKbLast = resident;
+        if (figures_.residentKbAtTenth == 0 && figures_.frames >= target_ / 10) {
+            figures_.residentKbAtTenth = resident;
+        }
+        figures_.residentKbMax = std::max(figures_.residentKbMax, resident);
+        if (figures_.cycles == 0) {
+            figures_.heapBlocks = blocks;
+            figures_.heapBytes = bytes;
+            figures_.residentKbFirst = resident;
+        } else if (blocks != figures_.heapBlocks || bytes != figures_.heapBytes) {
+            ++figures_.quietPointsOffLevel;
+            if (figures_.firstCycleOffLevel < 0) figures_.firstCycleOffLevel = figures_.cycles;
+        }
+    }
+
+    void Cycle() {
+        const int kind = static_cast<int>(figures_.cycles % 6);
+        BeforeOpening(kind);
+        sim::DoubleTapCentre();
+        Frames(12);
+        WhileOpen(kind);
+        Close(static_cast<int>((figures_.cycles / 6) % 3));
+        Frames(kFramesToSettle);
+        QuietPoint();
+        ++figures_.cycles;
+    }
+
+    int64_t target_;
+    Choices choices_;
+    uint32_t textureKeys_[7] = {};
+    uint32_t modelKeys_[7] = {};
+    LongPlayFigures figures_;
+};
+
+}  // namespace
+
+LongPlayFigures PlayLong(int64_t frames) {
+    sim::SetRecording(false);
+    sim::SetLogKept(false);
+    libraryLivePeakBytes.store(libraryLiveBytes.load());
+    trackingLibraryHeap.store(true);
+    // The first build, before the first quiet point.
+    sim::DoubleTapCentre();
+    sim::Frames(12);
+    sim::Tap(sim::WheelCentre());
+    sim::Frames(kFramesToSettle);
+    return LongPlayer(frames).Play();
+}
