@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Choices.h"
 #include "CountingAllocator.h"
 #include "sim/Actions.h"
 #include "sim/Game.h"
@@ -25,17 +26,6 @@ constexpr int kFramesToSettle = 320;
 constexpr struct {
     int width, height;
 } kScreens[] = {{1280, 720}, {960, 540}, {1600, 900}, {854, 480}, {1024, 768}, {2400, 1080}};
-
-// A fixed sequence of choices (xorshift).
-struct Choices {
-    uint64_t state = 0x2545f4914f6cdd1dull;
-    int Next(int n) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return static_cast<int>(state % static_cast<uint64_t>(n));
-    }
-};
 
 int64_t ResidentKb() {
     long pages = 0, resident = 0;
@@ -83,7 +73,7 @@ class LongPlayer {
     }
 
     void NewScreen() {
-        const auto& screen = kScreens[choices_.Next(static_cast<int>(std::size(kScreens)))];
+        const auto& screen = kScreens[choices_.Next(std::size(kScreens))];
         sim::SetScreenSize(screen.width, screen.height);
     }
 
@@ -115,9 +105,9 @@ class LongPlayer {
             sim::SetTextureFailure(sim::TextureFailure::None);
             Frames(70);
         }
-        for (int presses = 1 + choices_.Next(3); presses > 0; --presses) {
-            sim::Tap(sim::SectorPoint(choices_.Next(7)));
-            Frames(1 + choices_.Next(90));
+        for (uint32_t presses = 1 + choices_.Next(3); presses > 0; --presses) {
+            sim::Tap(sim::SectorPoint(static_cast<int>(choices_.Next(7))));
+            Frames(1 + static_cast<int>(choices_.Next(90)));
         }
         if (kind == 3) {
             sim::SetUserPause(true);
@@ -178,7 +168,7 @@ class LongPlayer {
     }
 
     int64_t target_;
-    Choices choices_;
+    Choices choices_{0x2545f4914f6cdd1dull};
     uint32_t textureKeys_[7] = {};
     uint32_t modelKeys_[7] = {};
     LongPlayFigures figures_;

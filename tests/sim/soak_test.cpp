@@ -28,6 +28,7 @@
 
 #include <cstdlib>
 
+#include "Choices.h"
 #include "CountingAllocator.h"
 #include "GameLoop.h"
 #include "LongPlay.h"
@@ -46,17 +47,6 @@ constexpr int kFingers = 16;
 constexpr int kMaxHeld = 12;  // fingers the noise keeps down at once
 // A press sent before FramesDone() was read is taken within this many frames.
 constexpr int64_t kFramesToTakeAPress = 2;
-
-// A fixed sequence of choices (xorshift); only the interleaving varies.
-struct Choices {
-    uint64_t state = 0x9e3779b97f4a7c15ull;
-    uint32_t Next(uint32_t n) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return static_cast<uint32_t>(state % n);
-    }
-};
 
 // What the touch thread did and found; read by the test after the game stopped.
 struct SoakResult {
@@ -110,9 +100,10 @@ class TouchThread {
         }
     }
 
-    // The next frame's tick opens the wheel and its HUD draws it. Checked with the
-    // game held, when the probe's answer cannot change under it.
-    bool OpenedAfterOneFrame() {
+    // A tick within two frames takes the open request, and the HUD of its frame
+    // draws the wheel. Checked with the game held, when the probe's answer cannot
+    // change under it.
+    bool OpenedWithinTwoFrames() {
         game_.AwaitFrames(game_.FramesDone() + kFramesToTakeAPress);
         game_.Hold();
         ++result.events;  // the probe
@@ -127,12 +118,12 @@ class TouchThread {
     // stands still), which cannot miss.
     void Open() {
         SendDoubleTap();
-        if (!OpenedAfterOneFrame()) {
+        if (!OpenedWithinTwoFrames()) {
             game_.Hold();
             SendDoubleTap();
             game_.Release();
             ++result.opensWithTheGameHeld;
-            if (!OpenedAfterOneFrame()) {
+            if (!OpenedWithinTwoFrames()) {
                 result.failure = "the wheel does not open";
                 return;
             }
@@ -243,7 +234,7 @@ class TouchThread {
 
     int64_t target_;
     GameLoop& game_;
-    Choices choices_;
+    Choices choices_{0x9e3779b97f4a7c15ull};  // only the interleaving varies
     bool shown_ = false;         // open and drawn: the touch thread opened it and has not closed it
     int64_t seenWhenShown_ = 0;  // touches the game had seen when the wheel was last shown
     bool held_[kFingers] = {};
