@@ -227,14 +227,16 @@ TEST_F(WheelTest, AFingerHeldWhenTheGameClosesTheWheelStartsAfresh) {
 // within two frames of being sent, so after those frames it must have toggled
 // its item exactly once (immediate, since the animation is off here); the wheel
 // is closed from its centre and opened again with the game held, so the double
-// tap's two taps are never more than 500 ms apart on the game's clock.
+// tap's two taps are never more than 500 ms apart on the game's clock. Frames
+// of 16 ms: the first HUD frame after the open then fades the wheel in far
+// enough to draw it, however far it had faded out.
 TEST_F(WheelTest, TouchesFromAnotherThreadAreNeverLostOrCountedTwice) {
     OpenWheelWithoutAnimation();
     sim::ClearRecords();
 
     constexpr int kRounds = 300;
     int presses[7] = {};
-    GameLoop game(1);
+    GameLoop game(16);
     for (int round = 0; round < kRounds; ++round) {
         const int sector = (round * 5) % 7;
         const sim::ScreenPoint at = sim::SectorPoint(sector);
