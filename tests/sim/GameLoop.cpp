@@ -12,11 +12,13 @@ void GameLoop::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         // Between two frames: the only place the game thread waits for the touch thread.
-        if (holdRequested_ && !stop_) {
+        if (holdRequested_ && framesDone_ >= holdAfter_ && !stop_) {
             held_ = true;
             changed_.notify_all();
-            changed_.wait(lock, [this] { return !holdRequested_ || stop_; });
+            changed_.wait(lock,
+                          [this] { return !holdRequested_ || framesDone_ < holdAfter_ || stop_; });
             held_ = false;
+            changed_.notify_all();
         }
         if (stop_) return;
         lock.unlock();
@@ -28,17 +30,28 @@ void GameLoop::Run() {
 }
 
 void GameLoop::Hold() {
+    HoldAfter(0);
+}
+
+void GameLoop::HoldAfter(int64_t frames) {
     std::unique_lock<std::mutex> lock(mutex_);
     holdRequested_ = true;
+    holdAfter_ = frames;
     changed_.wait(lock, [this] { return held_ || stop_; });
 }
 
-void GameLoop::Release() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        holdRequested_ = false;
-    }
+void GameLoop::StepTo(int64_t frames) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    holdAfter_ = frames;
     changed_.notify_all();
+    changed_.wait(lock, [&] { return (held_ && framesDone_ >= frames) || stop_; });
+}
+
+void GameLoop::Release() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    holdRequested_ = false;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return !held_ || stop_; });
 }
 
 int64_t GameLoop::FramesDone() {

@@ -104,8 +104,7 @@ class TouchThread {
     // draws the wheel. Checked with the game held, when the probe's answer cannot
     // change under it.
     bool OpenedWithinTwoFrames() {
-        game_.AwaitFrames(game_.FramesDone() + kFramesToTakeAPress);
-        game_.Hold();
+        game_.HoldAfter(game_.FramesDone() + kFramesToTakeAPress);
         ++result.events;  // the probe
         const bool shown = SimTest::WheelShown();
         seenWhenShown_ = sim::TouchesSeenCount();

@@ -255,14 +255,12 @@ TEST_F(WheelTest, TouchesFromAnotherThreadAreNeverLostOrCountedTwice) {
             const sim::ScreenPoint centre = sim::WheelCentre();
             sim::Touch(sim::kPress, 4, centre.x, centre.y);
             sim::Touch(sim::kRelease, 4, centre.x, centre.y);
+            if (round % 100 == 99) game.AwaitFrames(game.FramesDone() + 12);  // faded out
             game.Hold();
             ASSERT_FALSE(WheelShown()) << "round " << round;
             sim::Tap(sim::ScreenCentre(), 4);
             sim::Tap(sim::ScreenCentre(), 4);
-            const int64_t tapped = game.FramesDone();
-            game.Release();
-            game.AwaitFrames(tapped + 1);  // the next tick opens, its HUD draws
-            game.Hold();
+            game.StepTo(game.FramesDone() + 1);  // the next tick opens, its HUD draws
             ASSERT_TRUE(WheelShown()) << "round " << round;
             game.Release();
         }
