@@ -186,5 +186,9 @@ LongPlayFigures PlayLong(int64_t frames) {
     sim::Frames(12);
     sim::Tap(sim::WheelCentre());
     sim::Frames(kFramesToSettle);
-    return LongPlayer(frames).Play();
+    const LongPlayFigures figures = LongPlayer(frames).Play();
+    trackingLibraryHeap.store(false);
+    sim::SetRecording(true);
+    sim::SetLogKept(true);
+    return figures;
 }

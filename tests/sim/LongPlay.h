@@ -6,9 +6,9 @@
 // of the same length plays the same frames every time.
 //
 // Usage: a fresh world, the library loaded, the counting allocator told the
-// library's base (CountingAllocator.h); then PlayLong(frames). It turns the
-// simulator's records and its kept log off (they grow with the run by design)
-// and the library's heap tracking on, and leaves them so.
+// library's base (CountingAllocator.h); then PlayLong(frames). While it plays, the
+// simulator's records and its kept log are off (they grow with the run by design)
+// and the library's heap is tracked; at the end they are as a fresh world has them.
 #pragma once
 
 #include <cstdint>

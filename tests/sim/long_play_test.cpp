@@ -8,17 +8,10 @@
 #include "SimTest.h"
 
 using counting_allocator::libraryBase;
-using counting_allocator::trackingLibraryHeap;
 
 namespace {
 
-class LongPlayTest : public SimTest {
-  protected:
-    void TearDown() override {
-        trackingLibraryHeap.store(false);
-        SimTest::TearDown();
-    }
-};
+using LongPlayTest = SimTest;
 
 TEST_F(LongPlayTest, TheLibrarysHeapReturnsToOneLevelAtEveryQuietPoint) {
     Load();

@@ -38,7 +38,6 @@
 using counting_allocator::allocations;
 using counting_allocator::counting;
 using counting_allocator::libraryBase;
-using counting_allocator::trackingLibraryHeap;
 
 namespace {
 
@@ -304,7 +303,6 @@ TEST_F(LongPlaySoak, AMillionFramesKeepTheLibrarysHeapAtOneLevel) {
     ASSERT_NE(dladdr(mod->Symbol("OnModLoad"), &info), 0);
     libraryBase.store(info.dli_fbase);
     const LongPlayFigures f = PlayLong(FromEnvironment("VESTARO_LONG_PLAY_FRAMES", 1000000));
-    trackingLibraryHeap.store(false);
     EXPECT_EQ(f.quietPointsOffLevel, 0) << "first at cycle " << f.firstCycleOffLevel;
     EXPECT_GT(f.heapBytesPeak, f.heapBytes) << "the builds' canvases were counted";
     EXPECT_EQ(sim::TextureErrors(), 0);
