@@ -18,8 +18,9 @@ using counting_allocator::trackingLibraryHeap;
 
 namespace {
 
-constexpr int kItemTextureSlot[7] = {16, 15, 0, 2, 3, 13, 14};
-constexpr int kItemModelSlot[7] = {8, 7, 0, 3, 4, 5, 6};
+// The game's clothes descriptor: texture and model slots.
+constexpr int kTextureSlots = 18;
+constexpr int kModelSlots = 10;
 // Longer than any three gestures played one after another.
 constexpr int kFramesToSettle = 320;
 
@@ -39,17 +40,15 @@ int64_t ResidentKb() {
 class LongPlayer {
   public:
     explicit LongPlayer(int64_t frames) : target_(frames) {
-        for (int k = 0; k < 7; ++k) {
-            textureKeys_[k] = sim::TextureKey(kItemTextureSlot[k]);
-            modelKeys_[k] = sim::ModelKey(kItemModelSlot[k]);
-        }
+        for (int slot = 0; slot < kTextureSlots; ++slot) textureKeys_[slot] = sim::TextureKey(slot);
+        for (int slot = 0; slot < kModelSlots; ++slot) modelKeys_[slot] = sim::ModelKey(slot);
     }
 
     LongPlayFigures Play() {
         while (figures_.frames < target_) Cycle();
         figures_.texturesCreated = sim::TexturesCreated();
         figures_.heapBytesPeak = libraryLivePeakBytes.load();
-        for (int slot : kItemTextureSlot) figures_.toggles += sim::SlotChanges(slot);
+        for (int slot = 0; slot < kTextureSlots; ++slot) figures_.toggles += sim::SlotChanges(slot);
         return figures_;
     }
 
@@ -66,10 +65,9 @@ class LongPlayer {
     // After a restart the mod holds nothing: the game dresses the player as the
     // save had it, or every garment would in time stay off for good.
     void DressAsSaved() {
-        for (int k = 0; k < 7; ++k) {
-            sim::SetTextureKey(kItemTextureSlot[k], textureKeys_[k]);
-            sim::SetModelKey(kItemModelSlot[k], modelKeys_[k]);
-        }
+        for (int slot = 0; slot < kTextureSlots; ++slot)
+            sim::SetTextureKey(slot, textureKeys_[slot]);
+        for (int slot = 0; slot < kModelSlots; ++slot) sim::SetModelKey(slot, modelKeys_[slot]);
     }
 
     void NewScreen() {
@@ -169,8 +167,8 @@ class LongPlayer {
 
     int64_t target_;
     Choices choices_{0x2545f4914f6cdd1dull};
-    uint32_t textureKeys_[7] = {};
-    uint32_t modelKeys_[7] = {};
+    uint32_t textureKeys_[kTextureSlots] = {};  // the outfit as the save has it
+    uint32_t modelKeys_[kModelSlots] = {};
     LongPlayFigures figures_;
 };
 
