@@ -1,5 +1,6 @@
 #include "LongPlay.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "sim/Game.h"
 #include "sim/Log.h"
 
+using counting_allocator::libraryBase;
 using counting_allocator::libraryLiveBlocks;
 using counting_allocator::libraryLiveBytes;
 using counting_allocator::libraryLivePeakBytes;
@@ -174,7 +176,9 @@ class LongPlayer {
 
 }  // namespace
 
-LongPlayFigures PlayLong(int64_t frames) {
+LongPlayFigures PlayLong(int64_t frames, const void* librarySymbol) {
+    Dl_info info{};
+    libraryBase.store(dladdr(librarySymbol, &info) != 0 ? info.dli_fbase : nullptr);
     sim::SetRecording(false);
     sim::SetLogKept(false);
     libraryLivePeakBytes.store(libraryLiveBytes.load());

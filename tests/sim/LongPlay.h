@@ -5,10 +5,11 @@
 // thread, on the simulator's clock, with a fixed sequence of choices, so a run
 // of the same length plays the same frames every time.
 //
-// Usage: a fresh world, the library loaded, the counting allocator told the
-// library's base (CountingAllocator.h); then PlayLong(frames). While it plays, the
-// simulator's records and its kept log are off (they grow with the run by design)
-// and the library's heap is tracked; at the end they are as a fresh world has them.
+// Usage: a fresh world, the library loaded; then PlayLong(frames, any symbol of
+// the library), which tells the counting allocator (CountingAllocator.h) where
+// the library lies. While it plays, the simulator's records and its kept log are
+// off (they grow with the run by design) and the library's heap is tracked; at
+// the end they are as a fresh world has them.
 #pragma once
 
 #include <cstdint>
@@ -37,4 +38,4 @@ struct LongPlayFigures {
     int64_t residentKbLast = 0;
 };
 
-LongPlayFigures PlayLong(int64_t frames);
+LongPlayFigures PlayLong(int64_t frames, const void* librarySymbol);

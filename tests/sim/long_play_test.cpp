@@ -1,13 +1,8 @@
 // Long play, the short form (LongPlay.h; the soak program plays the full 10^6
 // frames): through screen size changes, pauses, renderer shutdowns, restarts and
 // failed builds, the library's own live heap is at one level at every quiet point.
-#include <dlfcn.h>
-
-#include "CountingAllocator.h"
 #include "LongPlay.h"
 #include "SimTest.h"
-
-using counting_allocator::libraryBase;
 
 namespace {
 
@@ -15,11 +10,8 @@ using LongPlayTest = SimTest;
 
 TEST_F(LongPlayTest, TheLibrarysHeapReturnsToOneLevelAtEveryQuietPoint) {
     Load();
-    Dl_info info{};
-    ASSERT_NE(dladdr(mod->Symbol("OnModLoad"), &info), 0);
-    libraryBase.store(info.dli_fbase);
     // Six cycles play every kind of event once; this is four rounds of them.
-    const LongPlayFigures f = PlayLong(15000);
+    const LongPlayFigures f = PlayLong(15000, mod->Symbol("OnModLoad"));
     ASSERT_GE(f.cycles, 24);
     EXPECT_EQ(f.quietPointsOffLevel, 0) << "first at cycle " << f.firstCycleOffLevel;
     EXPECT_GT(f.heapBytesPeak, f.heapBytes) << "the builds' canvases were counted";

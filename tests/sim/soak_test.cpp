@@ -24,8 +24,6 @@
 //
 // The long play, in the same program (its own test in CTest): the full form of
 // long_play_test, 10^6 frames (VESTARO_LONG_PLAY_FRAMES), with its figures.
-#include <dlfcn.h>
-
 #include <cstdlib>
 
 #include "Choices.h"
@@ -37,7 +35,6 @@
 
 using counting_allocator::allocations;
 using counting_allocator::counting;
-using counting_allocator::libraryBase;
 
 namespace {
 
@@ -299,10 +296,8 @@ using LongPlaySoak = SimTest;
 
 TEST_F(LongPlaySoak, AMillionFramesKeepTheLibrarysHeapAtOneLevel) {
     Load();
-    Dl_info info{};
-    ASSERT_NE(dladdr(mod->Symbol("OnModLoad"), &info), 0);
-    libraryBase.store(info.dli_fbase);
-    const LongPlayFigures f = PlayLong(FromEnvironment("VESTARO_LONG_PLAY_FRAMES", 1000000));
+    const LongPlayFigures f =
+        PlayLong(FromEnvironment("VESTARO_LONG_PLAY_FRAMES", 1000000), mod->Symbol("OnModLoad"));
     EXPECT_EQ(f.quietPointsOffLevel, 0) << "first at cycle " << f.firstCycleOffLevel;
     EXPECT_GT(f.heapBytesPeak, f.heapBytes) << "the builds' canvases were counted";
     EXPECT_EQ(sim::TextureErrors(), 0);
