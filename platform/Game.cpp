@@ -12,6 +12,7 @@
 
 #include "platform/GameSymbols.h"
 #include "platform/Loader.h"
+#include "platform/Messages.h"
 
 // The kit's cache of the game library, reused by OnModLoad.
 void* g_hMainGameLibrary = nullptr;
@@ -92,27 +93,34 @@ namespace {
 // A game variable, looked up on first use. The touch thread may be first to read
 // RsGlobal, so the cached address is atomic. A missing variable is bound to a
 // block of zero bytes: it reads as "flag clear" or "screen 0 x 0", which turns
-// off only what needs it, and it is not looked up again.
+// off only what needs it, and it is not looked up again. It says so once: the
+// thread whose binding is stored first writes the line.
 constexpr uint8_t kMissingVariable[32] = {};
 
 struct GameVariable {
     const char* symbol;
+    Message missing;  // the line for a game library that lacks it
     std::atomic<const uint8_t*> address;
 
     const uint8_t* Get() {
         const uint8_t* cached = address.load(std::memory_order_acquire);
         if (cached != nullptr) return cached;
-        cached = static_cast<const uint8_t*>(GameSymbol(symbol));
-        if (cached == nullptr) cached = kMissingVariable;
-        address.store(cached, std::memory_order_release);
-        return cached;
+        const auto* found = static_cast<const uint8_t*>(GameSymbol(symbol));
+        const uint8_t* bound = found != nullptr ? found : kMissingVariable;
+        if (!address.compare_exchange_strong(cached, bound, std::memory_order_acq_rel,
+                                             std::memory_order_acquire)) {
+            return cached;  // another thread bound it first
+        }
+        if (found == nullptr) LogMessage(missing);
+        return bound;
     }
 };
 
-constinit GameVariable userPause{kSymbols.userPause, nullptr};
-constinit GameVariable codePause{kSymbols.codePause, nullptr};
-constinit GameVariable cutsceneRunning{kSymbols.cutsceneRunning, nullptr};
-constinit GameVariable rsGlobal{kSymbols.rsGlobal, nullptr};
+constinit GameVariable userPause{kSymbols.userPause, Message::UserPauseMissing, nullptr};
+constinit GameVariable codePause{kSymbols.codePause, Message::CodePauseMissing, nullptr};
+constinit GameVariable cutsceneRunning{kSymbols.cutsceneRunning, Message::CutsceneFlagMissing,
+                                       nullptr};
+constinit GameVariable rsGlobal{kSymbols.rsGlobal, Message::ScreenRecordMissing, nullptr};
 
 bool ReadFlag(GameVariable& variable) {
     return *variable.Get() != 0;

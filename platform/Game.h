@@ -110,7 +110,9 @@ bool HasSkeletonGetter();
 void DisableSkeletonGetter();
 
 // [SECTION] Game variables, bound by symbol on first use (any thread). A missing
-// variable reads as zero: flag clear, screen 0 x 0.
+// variable reads as zero: flag clear, screen 0 x 0; the first read writes its one
+// log line (Messages.h), on whichever thread reads it first: for the screen that
+// is usually the touch thread, inside the wheel's lock, once.
 bool UserPaused();       // CTimer::m_UserPause
 bool CodePaused();       // CTimer::m_CodePause
 bool CutsceneRunning();  // CCutsceneMgr::ms_running

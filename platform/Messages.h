@@ -29,6 +29,12 @@ enum class Message : int32_t {
     WheelTextureTooLarge,   // %dx%d screen, %d side it needs, %d the limit: not drawn
     TextureDrawFault,  // %s what was thrown: a fault of the drawing code, not memory; tried again
                        // later
+    // Running, once each: a game variable the game library lacks, the first time
+    // it is read. It reads as zero from then on.
+    UserPauseMissing,     // the user's pause is never seen
+    CodePauseMissing,     // the game's own pause is never seen
+    CutsceneFlagMissing,  // cutscenes are never seen
+    ScreenRecordMissing,  // the screen reads as 0 x 0: the wheel cannot open
 };
 
 struct MessageText {
@@ -55,6 +61,10 @@ inline constexpr MessageText kMessages[] = {
     {Message::ScreenOutOfRange,       "[Vestaro] ukuran layar %dx%d di luar %d..%d piksel -> roda tidak digambar"},
     {Message::WheelTextureTooLarge,   "[Vestaro] layar %dx%d butuh tekstur %d piksel, batas %d -> roda tidak digambar"},
     {Message::TextureDrawFault,       "[Vestaro] kesalahan kode saat menggambar tekstur (%s), bukan kehabisan memori"},
+    {Message::UserPauseMissing,       "[Vestaro] variabel CTimer::m_UserPause tidak ketemu -> jeda tidak dikenali, roda tetap tampil saat game dijeda"},
+    {Message::CodePauseMissing,       "[Vestaro] variabel CTimer::m_CodePause tidak ketemu -> jeda tidak dikenali, roda tetap tampil saat game dijeda"},
+    {Message::CutsceneFlagMissing,    "[Vestaro] variabel CCutsceneMgr::ms_running tidak ketemu -> cutscene tidak dikenali, roda tidak ditutup saat cutscene"},
+    {Message::ScreenRecordMissing,    "[Vestaro] variabel RsGlobal tidak ketemu -> ukuran layar tidak diketahui, roda tidak bisa dibuka"},
 };
 // clang-format on
 

@@ -15,6 +15,19 @@
 #include "sim/ModHost.h"
 
 class SimTest : public ::testing::Test {
+  public:
+    // Whether the wheel is shown, seen from the game: open and drawn by the latest
+    // HUD frame, so it takes the touches. An event with an index the wheel does not
+    // track reaches the game only while the wheel is not shown (closed, or open but
+    // not on screen: paused, a cutscene, a screen it cannot be drawn on). Counted
+    // whether the game records touches or not; from a touch thread, only while the
+    // game is held (GameLoop.h), or the answer may be stale when it arrives.
+    static bool WheelShown() {
+        const int64_t before = sim::TouchesSeenCount();
+        sim::Touch(sim::kMove, 16, 0, 0);
+        return sim::TouchesSeenCount() == before;
+    }
+
   protected:
     void SetUp() override {
         sim::ResetWorld();
@@ -37,16 +50,6 @@ class SimTest : public ::testing::Test {
     template <typename T>
     T& Exported(const char* name) {
         return *static_cast<T*>(mod->Symbol(name));
-    }
-
-    // Whether the wheel is shown, seen from the game: open and drawn by the latest
-    // HUD frame, so it takes the touches. An event with an index the wheel does not
-    // track reaches the game only while the wheel is not shown (closed, or open but
-    // not on screen: paused, a cutscene, a screen it cannot be drawn on).
-    static bool WheelShown() {
-        const size_t before = sim::TouchesSeen().size();
-        sim::Touch(sim::kMove, 16, 0, 0);
-        return sim::TouchesSeen().size() == before;
     }
 
     static std::vector<std::string> LogTexts() {

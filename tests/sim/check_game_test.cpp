@@ -31,12 +31,13 @@ struct GameLibrary {
     const char* modLibrary;
     std::set<std::string> missing;
     std::vector<std::string> loadLines;
+    std::vector<std::string> firstPlayLines;
 };
 
 TEST(CheckGameTest, NamesFoundAndMissingAndTheLinesTheModWouldWrite) {
     const GameLibrary libraries[] = {
-        {"arm64-every.so", "AArch64 (64-bit)", "libVestaro64.so", {}, {}},
-        {"armv7-every.so", "ARM (32-bit)", "libVestaro.so", {}, {}},
+        {"arm64-every.so", "AArch64 (64-bit)", "libVestaro64.so", {}, {}, {}},
+        {"armv7-every.so", "ARM (32-bit)", "libVestaro.so", {}, {}, {}},
         {"arm64-some.so",
          "AArch64 (64-bit)",
          "libVestaro64.so",
@@ -44,7 +45,8 @@ TEST(CheckGameTest, NamesFoundAndMissingAndTheLinesTheModWouldWrite) {
           game::kSymbols.hudDraw, game::kSymbols.userPause},
          {MessageLine(Message::CalcScreenCoorsMissing), MessageLine(Message::GetPadMissing),
           MessageLine(Message::TouchEntryMissing),
-          MessageLine(Message::EventSymbolMissing, "drawHud", game::kSymbols.hudDraw)}},
+          MessageLine(Message::EventSymbolMissing, "drawHud", game::kSymbols.hudDraw)},
+         {MessageLine(Message::UserPauseMissing)}},
         {"armv7-some.so",
          "ARM (32-bit)",
          "libVestaro.so",
@@ -53,7 +55,9 @@ TEST(CheckGameTest, NamesFoundAndMissingAndTheLinesTheModWouldWrite) {
           game::kSymbols.rwTextureCreate},
          {MessageLine(Message::ClothesMissing), MessageLine(Message::SkeletonGetterMissing),
           MessageLine(Message::EventSymbolMissing, "shutdownRw",
-                      game::kSymbols.shutdownRenderWare)}},
+                      game::kSymbols.shutdownRenderWare)},
+         // No screen size: the double tap never lands in the middle.
+         {MessageLine(Message::ScreenRecordMissing)}},
     };
     for (const GameLibrary& library : libraries) {
         SCOPED_TRACE(library.file);
@@ -65,6 +69,7 @@ TEST(CheckGameTest, NamesFoundAndMissingAndTheLinesTheModWouldWrite) {
         EXPECT_EQ(report.lookups.size(), sizeof(game::GameSymbols) / sizeof(const char*));
         EXPECT_EQ(Missing(report), library.missing);
         EXPECT_EQ(report.loadLines, library.loadLines);
+        EXPECT_EQ(report.firstPlayLines, library.firstPlayLines);
         const std::string text = checkgame::FormatReport(library.file, report);
         for (const std::string& line : library.loadLines) {
             EXPECT_NE(text.find("  " + line + "\n"), std::string::npos) << line;

@@ -2,13 +2,14 @@
 // open wheel that is not drawn none; presses bound by the drawn wheel's radii; a
 // move of a finger that is not down counts as its press; a finger held when the
 // game closes the wheel starts afresh; touches from another thread.
-#include <atomic>
 #include <cmath>
-#include <thread>
 
+#include "GameLoop.h"
 #include "WheelTest.h"
 
 namespace {
+
+constexpr int kItemSlots[7] = {16, 15, 0, 2, 3, 13, 14};  // texture slot of each item
 
 TEST_F(WheelTest, WhatTheGameSeesOfTouches) {
     sim::ClearRecords();
@@ -221,56 +222,54 @@ TEST_F(WheelTest, AFingerHeldWhenTheGameClosesTheWheelStartsAfresh) {
     EXPECT_TRUE(WheelShown());
 }
 
-// A second thread delivers touches while the game thread ticks and draws. Each
-// sector press waits until the game has taken it, so every press must end up
-// as exactly one toggle (immediate, since the animation is off here).
+// A game thread plays frames while this thread delivers touches. The two meet
+// only at the game loop's hand-shakes: each sector press is taken by a tick
+// within two frames of being sent, so after those frames it must have toggled
+// its item exactly once (immediate, since the animation is off here); the wheel
+// is closed from its centre and opened again with the game held, so the double
+// tap's two taps are never more than 500 ms apart on the game's clock. Frames
+// of 16 ms: the first HUD frame after the open then fades the wheel in far
+// enough to draw it, however far it had faded out.
 TEST_F(WheelTest, TouchesFromAnotherThreadAreNeverLostOrCountedTwice) {
     OpenWheelWithoutAnimation();
     sim::ClearRecords();
 
     constexpr int kRounds = 300;
-    std::atomic<bool> done{false};
     int presses[7] = {};
-    std::thread touches([&] {
-        auto waitTicks = [](int n) {
-            const int64_t until = sim::TicksDone() + n;
-            while (sim::TicksDone() < until) std::this_thread::yield();
-        };
-        for (int round = 0; round < kRounds; ++round) {
-            const int sector = (round * 5) % 7;
-            const sim::ScreenPoint at = sim::SectorPoint(sector);
-            sim::Touch(sim::kPress, round % 3, at.x, at.y);
-            ++presses[sector];
-            sim::Touch(sim::kMove, round % 3, at.x + 40, at.y);  // slides never count
-            sim::Touch(sim::kPress, 5, 1, 1);                    // a miss on another finger
-            sim::Touch(sim::kRelease, round % 3, at.x, at.y);
-            sim::Touch(sim::kRelease, 5, 1, 1);
-            sim::Touch(sim::kPress, 20, at.x, at.y);  // untracked index
-            waitTicks(2);
-            if (round % 50 == 49) {
-                // Close from the centre and open again with a double tap.
-                const sim::ScreenPoint centre = sim::WheelCentre();
-                sim::Touch(sim::kPress, 4, centre.x, centre.y);
-                sim::Touch(sim::kRelease, 4, centre.x, centre.y);
-                sim::Tap(sim::ScreenCentre(), 4);
-                sim::Tap(sim::ScreenCentre(), 4);
-                waitTicks(2);
-            }
+    GameLoop game(16);
+    for (int round = 0; round < kRounds; ++round) {
+        const int sector = (round * 5) % 7;
+        const sim::ScreenPoint at = sim::SectorPoint(sector);
+        sim::Touch(sim::kPress, round % 3, at.x, at.y);
+        ++presses[sector];
+        const int64_t sent = game.FramesDone();
+        sim::Touch(sim::kMove, round % 3, at.x + 40, at.y);  // slides never count
+        sim::Touch(sim::kPress, 5, 1, 1);                    // a miss on another finger
+        sim::Touch(sim::kRelease, round % 3, at.x, at.y);
+        sim::Touch(sim::kRelease, 5, 1, 1);
+        sim::Touch(sim::kPress, 20, at.x, at.y);  // untracked index
+        game.AwaitFrames(sent + 2);
+        ASSERT_EQ(sim::SlotChanges(kItemSlots[sector]), presses[sector]) << "round " << round;
+        if (round % 50 == 49) {
+            // Close from the centre and open again with a double tap.
+            const sim::ScreenPoint centre = sim::WheelCentre();
+            sim::Touch(sim::kPress, 4, centre.x, centre.y);
+            sim::Touch(sim::kRelease, 4, centre.x, centre.y);
+            if (round % 100 == 99) game.AwaitFrames(game.FramesDone() + 12);  // faded out
+            game.Hold();
+            ASSERT_FALSE(WheelShown()) << "round " << round;
+            sim::Tap(sim::ScreenCentre(), 4);
+            sim::Tap(sim::ScreenCentre(), 4);
+            game.StepTo(game.FramesDone() + 1);  // the next tick opens, its HUD draws
+            ASSERT_TRUE(WheelShown()) << "round " << round;
+            game.Release();
         }
-        done.store(true);
-    });
-    while (!done.load()) {
-        sim::AdvanceMs(1);
-        sim::GameProcess();
-        sim::DrawHud();
-        std::this_thread::yield();
     }
-    touches.join();
+    game.Stop();
     sim::Frames(2);
 
     for (int item = 0; item < 7; ++item) {
-        static constexpr int kSlots[7] = {16, 15, 0, 2, 3, 13, 14};
-        EXPECT_EQ(static_cast<int>(CallsForSlot(kSlots[item]).size()), presses[item])
+        EXPECT_EQ(static_cast<int>(CallsForSlot(kItemSlots[item]).size()), presses[item])
             << "item " << item;
     }
 }

@@ -72,7 +72,8 @@ std::vector<std::string> NewLogTexts(size_t& seen) {
 }
 
 // The mod loaded into the simulated game with the missing names hidden, started
-// as the loader starts it, then one frame of the game.
+// as the loader starts it; then the first moments of play: a frame, a double tap
+// in the middle of the screen, and the frames in which the wheel would open.
 void PlayTheLoad(Report& report, const std::string& modLibrary) {
     sim::ResetWorld();
     sim::ClearLog();
@@ -85,7 +86,9 @@ void PlayTheLoad(Report& report, const std::string& modLibrary) {
         sim::LoadedMod mod(modLibrary);
         report.loadLines = NewLogTexts(seen);
         sim::Frame();
-        report.firstFrameLines = NewLogTexts(seen);
+        sim::DoubleTapCentre();
+        sim::Frames(12);
+        report.firstPlayLines = NewLogTexts(seen);
     }
     sim::ResetWorld();
 }
@@ -137,9 +140,9 @@ std::string FormatReport(const std::string& gameLibrary, const Report& report) {
     text += "\nlog lines the mod would write (tag Vestaro) when it loads:\n";
     if (report.loadLines.empty()) text += "  none: a clean load writes nothing\n";
     for (const std::string& line : report.loadLines) text += "  " + line + "\n";
-    if (!report.firstFrameLines.empty()) {
-        text += "and in the game's first frame:\n";
-        for (const std::string& line : report.firstFrameLines) text += "  " + line + "\n";
+    if (!report.firstPlayLines.empty()) {
+        text += "and when the player first double taps to open the wheel:\n";
+        for (const std::string& line : report.firstPlayLines) text += "  " + line + "\n";
     }
     return text;
 }

@@ -26,9 +26,9 @@ struct Report {
     std::string failure;     // empty when the game library was read
     std::string machine;     // "AArch64 (64-bit)", ...
     std::string modLibrary;  // the mod's file for that ABI, empty for a machine it has none for
-    std::vector<LookupResult> lookups;         // in the mod's own order
-    std::vector<std::string> loadLines;        // written while the mod loads
-    std::vector<std::string> firstFrameLines;  // written in the game's first frame after it
+    std::vector<LookupResult> lookups;        // in the mod's own order
+    std::vector<std::string> loadLines;       // written while the mod loads
+    std::vector<std::string> firstPlayLines;  // then in a frame, a double tap and the opening
 
     int MissingCount() const;
 };
