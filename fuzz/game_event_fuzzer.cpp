@@ -93,9 +93,14 @@ const std::vector<LoadConfiguration>& Configurations() {
     return configurations;
 }
 
+// Between inputs an instance keeps the textures it built (a build costs more
+// than most inputs), always the same ones: at the resting screen size.
 struct LibraryInstance {
     void* handle;
     sim::HookRoutes routes;
+    model::Features features;
+    model::Textures texturesAtRest;  // what it holds between inputs
+    int liveTextures;                // how many
 };
 
 std::vector<LibraryInstance> instances;
@@ -115,12 +120,12 @@ LibraryInstance LoadInstance(const LoadConfiguration& configuration, size_t inde
         to << from.rdbuf();
     }
     void* handle = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
-    std::remove(copy.c_str());  // mapped: the file is no longer needed
+    if (!std::getenv("KEEPCOPY")) std::remove(copy.c_str());  // mapped: the file is no longer needed
     FUZZ_CHECK(handle != nullptr, "%s", dlerror());
     auto onModLoad = reinterpret_cast<void (*)()>(dlsym(handle, "OnModLoad"));
     FUZZ_CHECK(onModLoad != nullptr, "no OnModLoad");
     onModLoad();
-    return {handle, sim::CurrentHookRoutes()};
+    return {handle, sim::CurrentHookRoutes(), configuration.features, {}, 0};
 }
 
 // [SECTION] Invariants
@@ -131,8 +136,8 @@ constexpr int64_t kInputStartNs = int64_t{1000} * 1000000000;  // 1000 s, as the
 modelcheck::Session session;
 
 void CheckTextures(const char* when) {
-    FUZZ_CHECK(sim::LiveTextures() <= kWheelTextures, "%s: %d live textures", when,
-               sim::LiveTextures());
+    const int live = sim::LiveTextures() - session.otherTextures;
+    FUZZ_CHECK(live >= 0 && live <= kWheelTextures, "%s: %d live textures", when, live);
     FUZZ_CHECK(sim::TextureErrors() == 0, "%s: a texture destroyed twice", when);
     FUZZ_CHECK(sim::LiveImages() == 0, "%s: %d images left", when, sim::LiveImages());
     FUZZ_CHECK(sim::LiveRasters() == 0, "%s: %d rasters left", when, sim::LiveRasters());
@@ -598,10 +603,8 @@ bool AnyHeld() {
     return false;
 }
 
-void PutEverythingBack() {
-    const model::WheelModel& m = session.model;
-    if (!m.features.loaded || !m.features.touchHook || !m.features.clothing) return;
-    if (!AnyHeld()) return;
+// A world where the player can use the wheel and it is drawn at the resting size.
+void MakePlayable() {
     modelcheck::SetUserPause(session, false);
     modelcheck::SetCodePause(session, false);
     modelcheck::SetCutscene(session, false);
@@ -616,14 +619,26 @@ void PutEverythingBack() {
     // no longer moves) starts again where inputs start.
     const int64_t ns = sim::ClockNs();
     if (ns < 1000000000 || ns > (int64_t{1} << 61)) modelcheck::SetClock(session, kInputStartNs);
+}
+
+// Open, and drawn at this screen size, once faded in; a build that failed before
+// waits a second.
+void ShowWheel() {
+    const model::WheelModel& m = session.model;
+    if (!m.isOpen) DoubleTap();
+    for (int i = 0; i < 3 && (i == 0 || !(m.isOpen && m.onScreen)); ++i) Frame(1000);
+    FUZZ_CHECK(m.isOpen && m.onScreen, "the wheel does not show");
+}
+
+void PutEverythingBack() {
+    const model::WheelModel& m = session.model;
+    if (!m.features.loaded || !m.features.touchHook || !m.features.clothing) return;
+    if (!AnyHeld()) return;
+    MakePlayable();
     for (int round = 0; round < 3 && AnyHeld(); ++round) {
         // The gesture under way and the queue play out first (100 ms ticks).
         for (int i = 0; i < 100 && (m.gesture.active || m.queueCount > 0); ++i) Frame(100);
-        if (!m.isOpen) DoubleTap();
-        // Open on the next tick, drawn at this screen size (the taps aim at its
-        // layout) once faded in; a build that failed before waits a second.
-        for (int i = 0; i < 3 && (i == 0 || !(m.isOpen && m.onScreen)); ++i) Frame(1000);
-        FUZZ_CHECK(m.isOpen && m.onScreen, "the wheel does not show to put garments back");
+        ShowWheel();  // drawn at this size: the taps aim at its layout
         for (int k = 0; k < model::kItems; ++k) {
             if (model::Held(m, k)) TapAt(sim::SectorPoint(k), 0);
         }
@@ -639,6 +654,47 @@ void PutEverythingBack() {
     FUZZ_CHECK(!AnyHeld(), "garments never came back");
 }
 
+constexpr int kRestingWidth = 160;
+constexpr int kRestingHeight = 100;
+
+bool TexturesAtRest(const model::Textures& t) {
+    return t.built && !t.failed && t.builtWidth == kRestingWidth &&
+           t.builtHeight == kRestingHeight;
+}
+
+// The textures built again at the resting size if the input changed them: an
+// instance whose wheel can open always holds those between inputs.
+void RestTextures() {
+    const model::WheelModel& m = session.model;
+    if (!m.features.loaded || !m.features.touchHook || TexturesAtRest(m.textures)) return;
+    MakePlayable();
+    ShowWheel();
+    FUZZ_CHECK(TexturesAtRest(m.textures), "the textures are not built at the resting size");
+    AS_THE_RULES_SAY(modelcheck::Restart(session));
+}
+
+// Every input starts from the same world and clock, and the library's own state
+// is brought to rest in it; the model starts from that rest.
+void BeginInput(const LibraryInstance& instance) {
+    sim::RestoreHookRoutes(instance.routes);
+    sim::ResetWorldKeepingHooksAndTextures();
+    sim::SetPictures(false);
+    sim::SetProcessorCount(1);
+    sim::SetScreenSize(kRestingWidth, kRestingHeight);
+    sim::SetClockNs(kInputStartNs);
+    session.otherTextures = sim::LiveTextures() - instance.liveTextures;
+    modelcheck::Settle(session, instance.features, instance.texturesAtRest);
+    linesChecked = 0;
+}
+
+void EndInput(LibraryInstance& instance) {
+    PutEverythingBack();
+    RestTextures();
+    CheckAll("the end", true);
+    instance.texturesAtRest = session.model.textures;
+    instance.liveTextures = sim::LiveTextures() - session.otherTextures;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -647,24 +703,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     for (size_t i = 0; i < Configurations().size(); ++i) {
         instances.push_back(LoadInstance(Configurations()[i], i));
     }
-    sim::ResetWorld();  // the load-time failures are over
+    sim::ResetWorld();  // the load-time failures are over; the hooks stay in the routes
+    for (LibraryInstance& instance : instances) {
+        BeginInput(instance);
+        EndInput(instance);  // its textures built at the resting size
+    }
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input in{data, size};
-    const size_t instance = fuzz::Byte(in) % instances.size();
-    sim::RestoreHookRoutes(instances[instance].routes);
-    // Every input starts from the same world and clock; the library's own state
-    // is brought to rest in it, and the model starts from that rest.
-    sim::ResetWorldKeepingHooks();
-    sim::SetPictures(false);
-    sim::SetProcessorCount(1);
-    sim::SetScreenSize(160, 100);
-    sim::SetClockNs(kInputStartNs);
-    modelcheck::Settle(session, Configurations()[instance].features);
-    linesChecked = 0;
-
+    LibraryInstance& instance = instances[fuzz::Byte(in) % instances.size()];
+    BeginInput(instance);
     for (int step = 0; step < 4000 && !fuzz::AtEnd(in); ++step) {
         const char* what = "";
         const int64_t skeletonUpdates = sim::SkeletonUpdates();
@@ -677,9 +727,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                          session.model.gesture.item);
         }
     }
-    PutEverythingBack();
-    CheckAll("the end", true);
-    AS_THE_RULES_SAY(modelcheck::ShutdownRenderWare(session));
-    CheckTextures("the last shutdown");
+    EndInput(instance);
     return 0;
 }

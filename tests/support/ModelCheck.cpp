@@ -196,7 +196,8 @@ void ReadWorld(Session& s) {
 
 }  // namespace
 
-void Settle(Session& s, const model::Features& features) {
+void Settle(Session& s, const model::Features& features, const model::Textures& textures) {
+    sim::SetRecording(true);
     sim::Restart();
     for (int index = 0; index < model::kFingers; ++index) sim::Touch(2, index, 0, 0);
     const int64_t tickMs = sim::ClockNs() / 1000000;
@@ -207,9 +208,8 @@ void Settle(Session& s, const model::Features& features) {
         sim::DrawHud();
     }
     const int64_t hudMs = sim::ClockNs() / 1000000;
-    sim::ShutdownRenderWare();
 
-    s.model = model::SettledModel(features, model::World{}, tickMs, hudMs);
+    s.model = model::SettledModel(features, model::World{}, textures, tickMs, hudMs);
     ReadWorld(s);
     s.skeletonOdd = false;
     s.texturesFailing = false;
@@ -278,9 +278,9 @@ bool Hud(Session& s) {
         return Fail(s, "HUD frame: %s, the rules say %s", built ? "a texture build" : "no build",
                     s.model.buildAttempted ? "a build" : "none");
     }
-    if (s.model.buildAttempted && !failed && sim::LiveTextures() != 37) {
+    if (s.model.buildAttempted && !failed && sim::LiveTextures() - s.otherTextures != 37) {
         return Fail(s, "HUD frame: a build that did not fail left %d textures",
-                    sim::LiveTextures());
+                    sim::LiveTextures() - s.otherTextures);
     }
     return Compare(s, "HUD frame", written);
 }
@@ -331,8 +331,8 @@ bool ShutdownRenderWare(Session& s) {
     model::ShutdownRenderer(s.model);
     std::vector<LogLine> written;
     if (!NewLines(s, "shutdown", written)) return false;
-    if (sim::LiveTextures() != 0) {
-        return Fail(s, "shutdown: %d textures live after it", sim::LiveTextures());
+    if (sim::LiveTextures() != s.otherTextures) {
+        return Fail(s, "shutdown: %d textures live after it", sim::LiveTextures() - s.otherTextures);
     }
     return Compare(s, "shutdown", written);
 }

@@ -35,6 +35,7 @@ struct Session {
     bool skeletonOdd = false;      // an odd skeleton or ped matrix: recognition may fail
     bool texturesFailing = false;  // texture creation set to fail: a build may fail
     // The game's records already compared.
+    int otherTextures = 0;  // live textures that other library instances hold
     size_t logSeen = 0;
     int64_t touchesSeen = 0;
     int texturesCreated = 0;
@@ -43,10 +44,11 @@ struct Session {
 
 // Brings the loaded library to rest at the simulator's current clock (a restart,
 // every finger lifted, a tick to take a stray open request, another restart,
-// three HUD frames a second apart to run the fade out, the renderer shut down;
-// three seconds pass) and starts the model of that rest. Clears the game's
-// records and log.
-void Settle(Session& s, const model::Features& features);
+// three HUD frames a second apart to run the fade out; three seconds pass) and
+// starts the model of that rest. The textures stay as they are: `textures` says
+// what the library holds (none, for a library just loaded). Turns the game's
+// records on and clears them and the log.
+void Settle(Session& s, const model::Features& features, const model::Textures& textures = {});
 
 // [SECTION] Events of the game's loop
 

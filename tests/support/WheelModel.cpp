@@ -442,11 +442,12 @@ void ShutdownRenderer(WheelModel& m) {
     m.textures.failed = false;  // a new renderer may take them: tried at once
 }
 
-WheelModel SettledModel(const Features& features, const World& world, int64_t tickMs,
-                        int64_t hudMs) {
+WheelModel SettledModel(const Features& features, const World& world, const Textures& textures,
+                        int64_t tickMs, int64_t hudMs) {
     WheelModel m;
     m.features = features;
     m.world = world;
+    m.textures = textures;
     m.tickClockMs = tickMs;
     m.lastFrameMs = hudMs;
     m.refusalKnown = false;

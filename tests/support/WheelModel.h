@@ -19,7 +19,7 @@
 // odd skeleton) and whether the game creates the textures (a failing renderer).
 //
 // Usage:
-//   WheelModel m = SettledModel(features, world, tickMs, hudMs);  // the library at rest
+//   WheelModel m = SettledModel(features, world, textures, tickMs, hudMs);  // at rest
 //   m.world.userPause = true;          // any change of the game's world, as the game makes it
 //   bool reached = Touch(m, kind, index, x, y);
 //   Tick(m);  DrawHud(m);  Restart(m);  ShutdownRenderer(m);
@@ -197,11 +197,11 @@ struct WheelModel {
 
 // The library at rest in `world`, as the settling sequence leaves it (every
 // state the rules can reach from load and play, brought back to its start): the
-// wheel closed and faded out, nothing pending, nothing held, no textures, no
-// gesture; the previous tick at tickMs and the previous HUD frame at hudMs. The
-// size of the last refused screen is not known.
-WheelModel SettledModel(const Features& features, const World& world, int64_t tickMs,
-                        int64_t hudMs);
+// wheel closed and faded out, nothing pending, nothing held, no gesture, the
+// textures as given; the previous tick at tickMs and the previous HUD frame at
+// hudMs. The size of the last refused screen is not known.
+WheelModel SettledModel(const Features& features, const World& world, const Textures& textures,
+                        int64_t tickMs, int64_t hudMs);
 
 // [SECTION] Events
 // Each is what the game delivers; the model changes its world as the library
