@@ -120,7 +120,8 @@ LibraryInstance LoadInstance(const LoadConfiguration& configuration, size_t inde
         to << from.rdbuf();
     }
     void* handle = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!std::getenv("KEEPCOPY")) std::remove(copy.c_str());  // mapped: the file is no longer needed
+    if (!std::getenv("KEEPCOPY"))
+        std::remove(copy.c_str());  // mapped: the file is no longer needed
     FUZZ_CHECK(handle != nullptr, "%s", dlerror());
     auto onModLoad = reinterpret_cast<void (*)()>(dlsym(handle, "OnModLoad"));
     FUZZ_CHECK(onModLoad != nullptr, "no OnModLoad");
@@ -658,8 +659,7 @@ constexpr int kRestingWidth = 160;
 constexpr int kRestingHeight = 100;
 
 bool TexturesAtRest(const model::Textures& t) {
-    return t.built && !t.failed && t.builtWidth == kRestingWidth &&
-           t.builtHeight == kRestingHeight;
+    return t.built && !t.failed && t.builtWidth == kRestingWidth && t.builtHeight == kRestingHeight;
 }
 
 // The textures built again at the resting size if the input changed them: an

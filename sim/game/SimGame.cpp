@@ -412,8 +412,8 @@ void SizeFramebuffer() {
     std::vector<uint8_t>().swap(world.framebuffer);
     const int width = ScreenWidth();
     const int height = ScreenHeight();
-    world.framebufferDue = world.pictures && width > 0 && height > 0 &&
-                           width <= kMaxPictureSide && height <= kMaxPictureSide;
+    world.framebufferDue = world.pictures && width > 0 && height > 0 && width <= kMaxPictureSide &&
+                           height <= kMaxPictureSide;
 }
 
 }  // namespace

@@ -332,7 +332,8 @@ bool ShutdownRenderWare(Session& s) {
     std::vector<LogLine> written;
     if (!NewLines(s, "shutdown", written)) return false;
     if (sim::LiveTextures() != s.otherTextures) {
-        return Fail(s, "shutdown: %d textures live after it", sim::LiveTextures() - s.otherTextures);
+        return Fail(s, "shutdown: %d textures live after it",
+                    sim::LiveTextures() - s.otherTextures);
     }
     return Compare(s, "shutdown", written);
 }

@@ -454,4 +454,11 @@ WheelModel SettledModel(const Features& features, const World& world, const Text
     return m;
 }
 
+WheelModel LoadedModel(const Features& features, const World& world) {
+    WheelModel m;
+    m.features = features;
+    m.world = world;
+    return m;
+}
+
 }  // namespace model

@@ -203,6 +203,9 @@ struct WheelModel {
 WheelModel SettledModel(const Features& features, const World& world, const Textures& textures,
                         int64_t tickMs, int64_t hudMs);
 
+// The library just loaded into `world`: nothing happened yet.
+WheelModel LoadedModel(const Features& features, const World& world);
+
 // [SECTION] Events
 // Each is what the game delivers; the model changes its world as the library
 // changes the game's (clothes, camera) and notes the observations.
