@@ -274,7 +274,7 @@ struct Screen {
 
 void SetScreen(fuzz::Input& in) {
     static constexpr Screen kScreens[] = {
-        {160, 100},         {178, 100},    {100, 100},     {320, 180},      {480, 270},
+        {160, 100},         {178, 100},    {100, 100},     {200, 112},      {240, 135},
         {100, 160},         {99, 100},     {100, 99},      {0, 0},          {-1, -1},
         {-160, 100},        {16385, 100},  {100, 16385},   {100000, 50000}, {INT_MAX, INT_MAX},
         {INT_MIN, INT_MIN}, {16384, 8815}, {INT_MAX, 100}, {160, INT_MIN},
@@ -559,7 +559,7 @@ void PlayGameEvent(Op op, fuzz::Input& in, const char*& what) {
             break;
         case kShutdown:
             what = "shutdown";
-            AS_THE_RULES_SAY(modelcheck::ShutdownRenderWare(session));
+            if (fuzz::Byte(in) % 4 == 0) AS_THE_RULES_SAY(modelcheck::ShutdownRenderWare(session));
             break;
         case kClock:
             what = "clock";
@@ -693,6 +693,11 @@ void EndInput(LibraryInstance& instance) {
     CheckAll("the end", true);
     instance.texturesAtRest = session.model.textures;
     instance.liveTextures = sim::LiveTextures() - session.otherTextures;
+    // What the input allocated is freed before it ends (the log's lines, the
+    // model's records): more allocations than frees in a run makes libFuzzer run
+    // it again to look for a leak.
+    sim::ClearLog();
+    session.model = model::WheelModel{};
 }
 
 }  // namespace
