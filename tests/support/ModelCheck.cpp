@@ -105,9 +105,10 @@ bool SameLines(Session& s, const char* what, const std::vector<LogLine>& written
         while (e < expected.size() && expected[e].optional && expected[e].kind != line.kind) ++e;
         if (e == expected.size() || expected[e].kind != line.kind ||
             expected[e].item != line.item) {
-            return Fail(s, "%s: the library wrote \"%s\" (item %d), the rules say %s", what,
-                        LineName(line.kind), line.item,
-                        e < expected.size() ? LineName(expected[e].kind) : "no line");
+            return Fail(s, "%s: the library wrote \"%s\" (item %d), the rules say %s (item %d)",
+                        what, LineName(line.kind), line.item,
+                        e < expected.size() ? LineName(expected[e].kind) : "no line",
+                        e < expected.size() ? expected[e].item : -1);
         }
         ++e;
     }
