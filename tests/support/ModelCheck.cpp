@@ -267,13 +267,25 @@ bool Hud(Session& s) {
     s.model.outside.buildFails = failed;
     model::DrawHud(s.model);
 
-    const bool drawn = !sim::Draws().empty();
+    const std::vector<sim::DrawRecord> draws = sim::Draws();
+    const bool drawn = !draws.empty();
     const int created = sim::TexturesCreated();
     const bool built = created != s.texturesCreated || failed;
     s.texturesCreated = created;
     if (drawn != s.model.drawn) {
         return Fail(s, "HUD frame: the wheel %s, the rules say it %s",
                     drawn ? "drawn" : "not drawn", s.model.drawn ? "is drawn" : "is not");
+    }
+    if (drawn && static_cast<int>(draws.size()) != s.model.draws) {
+        return Fail(s, "HUD frame: %zu sprites drawn, the rules say %d (items shown off %02x, %s)",
+                    draws.size(), s.model.draws, s.model.takenOffMask,
+                    s.model.hoveredSector >= 0 ? "a sector pressed" : "none pressed");
+    }
+    for (const sim::DrawRecord& draw : draws) {
+        if (draw.a != s.model.alpha || draw.r != 255 || draw.g != 255 || draw.b != 255) {
+            return Fail(s, "HUD frame: a sprite drawn with colour %d %d %d %d, the rules say alpha %d",
+                        draw.r, draw.g, draw.b, draw.a, s.model.alpha);
+        }
     }
     if (built != s.model.buildAttempted) {
         return Fail(s, "HUD frame: %s, the rules say %s", built ? "a texture build" : "no build",

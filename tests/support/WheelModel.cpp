@@ -284,6 +284,18 @@ void StepGesture(WheelModel& m, float dt) {
     if (g.elapsed >= endTime) g = Gesture{};
 }
 
+// Without a player the wheel shows what the mod holds; with one, what it holds
+// in a slot still empty. A gesture shows its item changed from its start.
+void PublishTakenOff(WheelModel& m, const Player& player) {
+    uint32_t mask = 0;
+    for (int k = 0; k < kItems; ++k) {
+        if (m.backups[k].removed && (!player.present || SlotEmpty(m, k))) mask |= 1u << k;
+    }
+    const Gesture& g = m.gesture;
+    if (g.active && !g.applied) mask ^= 1u << g.item;
+    m.takenOffMask = mask;
+}
+
 float TickStep(WheelModel& m) {
     const int64_t now = NowMs(m);
     const float dt = std::clamp(StepSince(m.tickClockMs, now), 0.0f, kMaxStep);
@@ -345,6 +357,12 @@ bool Build(WheelModel& m, float w, float h, int64_t now) {
     return !fails;
 }
 
+int CountBits(uint32_t bits) {
+    int n = 0;
+    for (; bits != 0; bits &= bits - 1) ++n;
+    return n;
+}
+
 void PublishGeometry(WheelModel& m, float w, float h) {
     m.centreX = 0.65f * w;
     m.centreY = 0.5016f * h;
@@ -372,7 +390,12 @@ bool DrawFrame(WheelModel& m, int64_t now) {
     if (rebuild && (!BuildDue(m, w, h, now) || !Build(m, w, h, now))) return false;
     PublishGeometry(m, w, h);
     const float ease = m.fade * m.fade * (3.0f - 2.0f * m.fade);
-    return static_cast<int>(255.0f * ease) >= 1;
+    m.alpha = static_cast<int>(255.0f * ease);
+    if (m.alpha < 1) return false;
+    if (m.alpha > 255) m.alpha = 255;
+    const bool pressed = m.hoveredSector >= 0 && m.hoveredSector < kItems;
+    m.draws = 1 + CountBits(m.takenOffMask) + (pressed ? 1 : 0) + kItems + 1;
+    return true;
 }
 
 }  // namespace
@@ -405,15 +428,19 @@ void Tick(WheelModel& m) {
     if (!player.eligible) {
         m.gesture = Gesture{};  // dropped; a change not yet made is lost
         m.queueCount = 0;
+        PublishTakenOff(m, player);
         return;
     }
     DrainQueue(m);
     if (m.gesture.active) StepGesture(m, dt);
+    PublishTakenOff(m, player);
 }
 
 void DrawHud(WheelModel& m) {
     m.drawn = false;
     m.buildAttempted = false;
+    m.draws = 0;
+    m.alpha = 0;
     if (!m.features.loaded) return;
     const int64_t now = NowMs(m);
     const float frameSeconds = StepSince(m.lastFrameMs, now);

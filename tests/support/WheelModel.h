@@ -11,8 +11,8 @@
 // keeps as a copy its caller changes alongside the real one), it predicts what
 // the game must observe after each: the keys in every clothes slot, each clothing
 // call, whether a touch reached the game's handler, whether a HUD frame drew the
-// wheel, the camera stick words, whether a texture build ran, and the log lines
-// written while running.
+// wheel (how many sprites, how opaque), the camera stick words, whether a texture
+// build ran, and the log lines written while running.
 //
 // Two facts lie outside the wheel's rules, and the caller hands them in when it
 // cannot know them in advance: whether the player's skeleton is recognised (an
@@ -23,8 +23,8 @@
 //   m.world.userPause = true;          // any change of the game's world, as the game makes it
 //   bool reached = Touch(m, kind, index, x, y);
 //   Tick(m);  DrawHud(m);  Restart(m);  ShutdownRenderer(m);
-//   then compare m.world, m.calls, m.lines, m.drawn, m.buildAttempted with the game,
-//   and clear m.calls and m.lines.
+//   then compare m.world, m.calls, m.lines, m.drawn, m.draws, m.alpha, m.buildAttempted
+//   with the game, and clear m.calls and m.lines.
 //
 // [SECTION] Constants of the rules
 // [SECTION] The game's world
@@ -193,6 +193,13 @@ struct WheelModel {
     std::vector<LogLine> lines;
     bool drawn = false;           // the latest HUD frame drew the wheel
     bool buildAttempted = false;  // the latest HUD frame ran a texture build
+    int draws = 0;                // its sprite draws: the ring, a wedge per item shown taken
+                                  // off, the pressed sector's wedge, seven icons, the label
+    int alpha = 0;                // the opacity of each, 1..255
+    // Items shown taken off (bit k), as the latest tick published them: the mod
+    // holds the item and its slot is empty, flipped while its gesture has not yet
+    // made the change.
+    uint32_t takenOffMask = 0;
 };
 
 // The library at rest in `world`, as the settling sequence leaves it (every
