@@ -120,8 +120,9 @@ LibraryInstance LoadInstance(const LoadConfiguration& configuration, size_t inde
         to << from.rdbuf();
     }
     void* handle = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!std::getenv("KEEPCOPY"))
-        std::remove(copy.c_str());  // mapped: the file is no longer needed
+    // Mapped: the file is no longer needed, but a profiler needs it to name the
+    // library's functions (VESTARO_FUZZ_KEEP_COPIES set: left in place).
+    if (std::getenv("VESTARO_FUZZ_KEEP_COPIES") == nullptr) std::remove(copy.c_str());
     FUZZ_CHECK(handle != nullptr, "%s", dlerror());
     auto onModLoad = reinterpret_cast<void (*)()>(dlsym(handle, "OnModLoad"));
     FUZZ_CHECK(onModLoad != nullptr, "no OnModLoad");
