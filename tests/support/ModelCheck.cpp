@@ -283,7 +283,8 @@ bool Hud(Session& s) {
     }
     for (const sim::DrawRecord& draw : draws) {
         if (draw.a != s.model.alpha || draw.r != 255 || draw.g != 255 || draw.b != 255) {
-            return Fail(s, "HUD frame: a sprite drawn with colour %d %d %d %d, the rules say alpha %d",
+            return Fail(s,
+                        "HUD frame: a sprite drawn with colour %d %d %d %d, the rules say alpha %d",
                         draw.r, draw.g, draw.b, draw.a, s.model.alpha);
         }
     }
@@ -358,37 +359,40 @@ void SetScreenSize(Session& s, int width, int height) {
     s.model.world.screenWidth = width;
     s.model.world.screenHeight = height;
 }
+namespace {
+
+// A value of the game's world set in the game and in the model's copy alike.
+template <typename T>
+void SetBoth(Session& s, void (*setInGame)(T), T model::World::*field, T value) {
+    setInGame(value);
+    s.model.world.*field = value;
+}
+
+}  // namespace
+
 void SetUserPause(Session& s, bool on) {
-    sim::SetUserPause(on);
-    s.model.world.userPause = on;
+    SetBoth(s, sim::SetUserPause, &model::World::userPause, on);
 }
 void SetCodePause(Session& s, bool on) {
-    sim::SetCodePause(on);
-    s.model.world.codePause = on;
+    SetBoth(s, sim::SetCodePause, &model::World::codePause, on);
 }
 void SetCutscene(Session& s, bool on) {
-    sim::SetCutscene(on);
-    s.model.world.cutscene = on;
+    SetBoth(s, sim::SetCutscene, &model::World::cutscene, on);
 }
 void SetInVehicle(Session& s, bool on) {
-    sim::SetInVehicle(on);
-    s.model.world.inVehicle = on;
+    SetBoth(s, sim::SetInVehicle, &model::World::inVehicle, on);
 }
 void SetHealth(Session& s, float health) {
-    sim::SetHealth(health);
-    s.model.world.health = health;
+    SetBoth(s, sim::SetHealth, &model::World::health, health);
 }
 void SetPlayerPresent(Session& s, bool present) {
-    sim::SetPlayerPresent(present);
-    s.model.world.playerPresent = present;
+    SetBoth(s, sim::SetPlayerPresent, &model::World::playerPresent, present);
 }
-void SetModelIndex(Session& s, uint16_t model) {
-    sim::SetModelIndex(model);
-    s.model.world.modelIndex = model;
+void SetModelIndex(Session& s, uint16_t index) {
+    SetBoth(s, sim::SetModelIndex, &model::World::modelIndex, index);
 }
 void SetPadAvailable(Session& s, bool available) {
-    sim::SetPadAvailable(available);
-    s.model.world.padAvailable = available;
+    SetBoth(s, sim::SetPadAvailable, &model::World::padAvailable, available);
 }
 void SetMoveStick(Session& s, int16_t x, int16_t y) {
     sim::SetMoveStick(x, y);

@@ -74,7 +74,7 @@ void SetCutscene(Session& s, bool on);
 void SetInVehicle(Session& s, bool on);
 void SetHealth(Session& s, float health);
 void SetPlayerPresent(Session& s, bool present);
-void SetModelIndex(Session& s, uint16_t model);
+void SetModelIndex(Session& s, uint16_t index);
 void SetPadAvailable(Session& s, bool available);
 void SetMoveStick(Session& s, int16_t x, int16_t y);
 void SetCameraStick(Session& s, int16_t x, int16_t y);

@@ -482,9 +482,8 @@ WheelModel SettledModel(const Features& features, const World& world, const Text
 }
 
 WheelModel LoadedModel(const Features& features, const World& world) {
-    WheelModel m;
-    m.features = features;
-    m.world = world;
+    WheelModel m = SettledModel(features, world, Textures{}, 0, 0);
+    m.refusalKnown = true;  // nothing refused yet
     return m;
 }
 
