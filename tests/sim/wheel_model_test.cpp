@@ -651,4 +651,20 @@ TEST_F(WheelModelTest, TheHarnessFindsAndSaysADifference) {
     EXPECT_NE(std::string(session.why).find("clothing call"), std::string::npos) << session.why;
 }
 
+// The fuzzer keeps each library instance's textures over the fresh world of
+// every input: they stay alive for the library to draw and destroy, and only
+// the world's counters start again.
+TEST_F(WheelModelTest, AWorldResetCanKeepTheTexturesTheLibraryHolds) {
+    Load();
+    sim::DoubleTapCentre();
+    sim::Frames(2);
+    ASSERT_EQ(sim::LiveTextures(), 37);
+    sim::ResetWorldKeepingHooksAndTextures();
+    EXPECT_EQ(sim::LiveTextures(), 37);
+    EXPECT_EQ(sim::TexturesCreated(), 0);
+    sim::ShutdownRenderWare();
+    EXPECT_EQ(sim::LiveTextures(), 0);
+    EXPECT_EQ(sim::TextureErrors(), 0);  // each destroyed once, none unknown to the game
+}
+
 }  // namespace

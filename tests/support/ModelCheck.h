@@ -6,8 +6,8 @@
 // build, the camera stick, and the log lines written while running.
 //
 // Usage (the game thread; the library loaded into a fresh simulated world, that
-// is after sim::ResetWorld or sim::ResetWorldKeepingHooks, with at most the
-// screen size and the clock changed since):
+// is after sim::ResetWorld or sim::ResetWorldKeepingHooks(AndTextures), with at
+// most the screen size and the clock changed since):
 //   modelcheck::Session s;
 //   modelcheck::Settle(s, features);       // the library to rest, the model beside it
 //   if (!modelcheck::Touch(s, kind, index, x, y)) report(s.why);
