@@ -1,17 +1,23 @@
 // Game events from bytes, played through the simulator against the real
-// library: touches of every kind, index and place; ticks, frames and HUD frames
-// with any time step, backwards and huge included; screen sizes of every kind;
-// pause, cutscene, vehicle, death, no player; restart and RenderWare shutdown;
-// odd player skeletons; texture creation failing at any stage of any creation;
-// and nine load configurations (optional functions missing, hooks refused, no
-// touch entry, no loader). After every step the library's promises are checked:
+// library and, side by side, against the model of the wheel's rules
+// (tests/support/WheelModel.h): touches of every kind, index and place; ticks,
+// frames and HUD frames with any time step, backwards and huge included; screen
+// sizes of every kind; pause, cutscene, vehicle, death, no player; garments
+// changed through the game; restart and RenderWare shutdown; odd player
+// skeletons; texture creation failing at any stage of any creation; one to four
+// processors; and nine load configurations (optional functions missing, hooks
+// refused, no touch entry, no loader). After every step:
+//   - what the game observed is what the rules say it must observe: the keys of
+//     every clothes slot, each clothing call, whether a touch reached the game,
+//     whether the HUD frame drew the wheel and whether it built textures, the
+//     camera stick, the log lines written while running;
 //   - live textures never above 37, zero after a shutdown, none destroyed twice,
 //     no image or raster left behind, the sprite holding no texture;
 //   - nothing non-finite (nor 1e7 or more) written into any skeleton, nothing
 //     but matrix rows written, bystanders untouched;
-//   - every wheel slot holds what the player wore or nothing, and at the end of
-//     the input every garment taken off goes back with exactly its keys;
 //   - every log line is a row of the library's table.
+// At the end of the input every garment the wheel holds goes back, through the
+// wheel, with exactly its keys.
 //
 // [SECTION] Library instances   one per load configuration, each loaded once
 // [SECTION] Invariants
@@ -29,6 +35,7 @@
 #include <vector>
 
 #include "FuzzInput.h"
+#include "ModelCheck.h"
 #include "overlay/TextureTable.h"
 #include "platform/GameSymbols.h"
 #include "platform/Messages.h"
@@ -50,36 +57,55 @@ struct LoadConfiguration {
     std::vector<const char*> hidden;        // symbols the loader cannot find
     std::vector<const char*> failingHooks;  // hooks the loader refuses
     bool noLoader;
+    model::Features features;  // what the library can do so
 };
 
 const std::vector<LoadConfiguration>& Configurations() {
     using game::kSymbols;
+    // Features: loaded, touch hook, clothing, pad, animation.
     static const std::vector<LoadConfiguration> configurations = {
-        {"everything there", {}, {}, false},
-        {"no clothes functions", {kSymbols.setTextureAndModel, kSymbols.rebuildPlayer}, {}, false},
-        {"no pad", {kSymbols.getPad}, {}, false},
-        {"no skeleton getter", {kSymbols.getAnimHierarchy}, {}, false},
-        {"matrix hook refused", {}, {kSymbols.updateMatrices}, false},
-        {"no touch entry", {kSymbols.touchEvent}, {}, false},
-        {"touch hook refused", {}, {kSymbols.touchEvent}, false},
+        {"everything there", {}, {}, false, {true, true, true, true, true}},
+        {"no clothes functions",
+         {kSymbols.setTextureAndModel, kSymbols.rebuildPlayer},
+         {},
+         false,
+         {true, true, false, true, true}},
+        {"no pad", {kSymbols.getPad}, {}, false, {true, true, true, false, true}},
+        {"no skeleton getter",
+         {kSymbols.getAnimHierarchy},
+         {},
+         false,
+         {true, true, true, true, false}},
+        {"matrix hook refused",
+         {},
+         {kSymbols.updateMatrices},
+         false,
+         {true, true, true, true, false}},
+        {"no touch entry", {kSymbols.touchEvent}, {}, false, {true, false, true, true, true}},
+        {"touch hook refused", {}, {kSymbols.touchEvent}, false, {true, false, true, true, true}},
         {"every optional function missing",
          {kSymbols.setTextureAndModel, kSymbols.rebuildPlayer, kSymbols.getPad,
           kSymbols.calcScreenCoors, kSymbols.getAnimHierarchy},
          {},
-         false},
-        {"no loader", {}, {}, true},
+         false,
+         {true, true, false, false, false}},
+        {"no loader", {}, {}, true, {false, false, false, false, false}},
     };
     return configurations;
 }
 
+// Between inputs an instance keeps the textures it built (a build costs more
+// than most inputs), always the same ones: at the resting screen size.
 struct LibraryInstance {
     void* handle;
     sim::HookRoutes routes;
+    model::Features features;
+    model::Textures texturesAtRest;  // what it holds between inputs
+    int liveTextures;                // how many
 };
 
 std::vector<LibraryInstance> instances;
 bool tracing = false;  // VESTARO_FUZZ_TRACE set: each step and the log are printed
-size_t activeInstance = 0;
 
 LibraryInstance LoadInstance(const LoadConfiguration& configuration, size_t index) {
     sim::ResetWorld();
@@ -95,85 +121,26 @@ LibraryInstance LoadInstance(const LoadConfiguration& configuration, size_t inde
         to << from.rdbuf();
     }
     void* handle = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
-    std::remove(copy.c_str());  // mapped: the file is no longer needed
+    // Mapped: the file is no longer needed, but a profiler needs it to name the
+    // library's functions (VESTARO_FUZZ_KEEP_COPIES set: left in place).
+    if (std::getenv("VESTARO_FUZZ_KEEP_COPIES") == nullptr) std::remove(copy.c_str());
     FUZZ_CHECK(handle != nullptr, "%s", dlerror());
     auto onModLoad = reinterpret_cast<void (*)()>(dlsym(handle, "OnModLoad"));
     FUZZ_CHECK(onModLoad != nullptr, "no OnModLoad");
     onModLoad();
-    return {handle, sim::CurrentHookRoutes()};
+    return {handle, sim::CurrentHookRoutes(), configuration.features, {}, 0};
 }
 
 // [SECTION] Invariants
 
 constexpr int kWheelTextures = kWheelTextureCount;
 constexpr int64_t kInputStartNs = int64_t{1000} * 1000000000;  // 1000 s, as the simulator starts
-// Texture slot and model slot of each wheel item, in sector order.
-constexpr int kItemTextureSlot[7] = {16, 15, 0, 2, 3, 13, 14};
-constexpr int kItemModelSlot[7] = {8, 7, 0, 3, 4, 5, 6};
 
-struct Outfit {
-    uint32_t texture[18];
-    uint32_t model[10];
-};
-
-Outfit CurrentOutfit() {
-    Outfit outfit{};
-    for (int s = 0; s < 18; ++s) outfit.texture[s] = sim::TextureKey(s);
-    for (int s = 0; s < 10; ++s) outfit.model[s] = sim::ModelKey(s);
-    return outfit;
-}
-
-Outfit worn;  // what the player wears, as far as the game knows
-
-bool IsWheelTextureSlot(int slot) {
-    for (int s : kItemTextureSlot) {
-        if (s == slot) return true;
-    }
-    return false;
-}
-bool IsWheelModelSlot(int slot) {
-    for (int s : kItemModelSlot) {
-        if (s == slot) return true;
-    }
-    return false;
-}
-
-// Items taken off (both keys empty) that the player wore.
-int MissingItems() {
-    int missing = 0;
-    for (int k = 0; k < 7; ++k) {
-        const int t = kItemTextureSlot[k];
-        const int m = kItemModelSlot[k];
-        const bool wornSomething = worn.texture[t] != 0 || worn.model[m] != 0;
-        if (wornSomething && sim::TextureKey(t) == 0 && sim::ModelKey(m) == 0) missing |= 1 << k;
-    }
-    return missing;
-}
-
-void CheckOutfit(const char* when) {
-    for (int k = 0; k < 7; ++k) {
-        const int t = kItemTextureSlot[k];
-        const int m = kItemModelSlot[k];
-        const uint32_t texture = sim::TextureKey(t);
-        const uint32_t model = sim::ModelKey(m);
-        const bool asWorn = texture == worn.texture[t] && model == worn.model[m];
-        const bool empty = texture == 0 && model == 0;
-        FUZZ_CHECK(asWorn || empty, "%s: item %d holds %08x/%08x, worn %08x/%08x", when, k, texture,
-                   model, worn.texture[t], worn.model[m]);
-    }
-    for (int s = 0; s < 18; ++s) {
-        FUZZ_CHECK(IsWheelTextureSlot(s) || sim::TextureKey(s) == worn.texture[s],
-                   "%s: texture slot %d changed", when, s);
-    }
-    for (int s = 0; s < 10; ++s) {
-        FUZZ_CHECK(IsWheelModelSlot(s) || sim::ModelKey(s) == worn.model[s],
-                   "%s: model slot %d changed", when, s);
-    }
-}
+modelcheck::Session session;
 
 void CheckTextures(const char* when) {
-    FUZZ_CHECK(sim::LiveTextures() <= kWheelTextures, "%s: %d live textures", when,
-               sim::LiveTextures());
+    const int live = sim::LiveTextures() - session.otherTextures;
+    FUZZ_CHECK(live >= 0 && live <= kWheelTextures, "%s: %d live textures", when, live);
     FUZZ_CHECK(sim::TextureErrors() == 0, "%s: a texture destroyed twice", when);
     FUZZ_CHECK(sim::LiveImages() == 0, "%s: %d images left", when, sim::LiveImages());
     FUZZ_CHECK(sim::LiveRasters() == 0, "%s: %d rasters left", when, sim::LiveRasters());
@@ -266,7 +233,6 @@ void CheckLog(const char* when) {
 // Skeletons change only when the game updates them (frames, skeleton updates).
 void CheckAll(const char* when, bool skeletonsUpdated) {
     CheckTextures(when);
-    CheckOutfit(when);
     if (skeletonsUpdated) {
         CheckSkeleton(sim::PlayerHierarchy(), false, when);
         CheckSkeleton(sim::BystanderHierarchy(), true, when);
@@ -274,16 +240,10 @@ void CheckAll(const char* when, bool skeletonsUpdated) {
     CheckLog(when);
 }
 
-// [SECTION] Events
+// A step of the library and the model: the game's observations must agree.
+#define AS_THE_RULES_SAY(step) FUZZ_CHECK(step, "%s", session.why)
 
-// The simulated clock moves by any step, never below 0 nor beyond 2^62 ns.
-void StepClock(int64_t ms) {
-    const int64_t limit = int64_t{1} << 62;
-    int64_t ns = sim::ClockNs();
-    const int64_t step = ms * 1000000;
-    ns = step > 0 && ns > limit - step ? limit : ns + step;
-    sim::SetClockNs(ns < 0 ? 0 : ns);
-}
+// [SECTION] Events
 
 int64_t TimeStep(fuzz::Input& in) {
     static constexpr int64_t kSteps[] = {16,
@@ -316,7 +276,7 @@ struct Screen {
 
 void SetScreen(fuzz::Input& in) {
     static constexpr Screen kScreens[] = {
-        {160, 100},         {178, 100},    {100, 100},     {320, 180},      {480, 270},
+        {160, 100},         {178, 100},    {100, 100},     {200, 112},      {240, 135},
         {100, 160},         {99, 100},     {100, 99},      {0, 0},          {-1, -1},
         {-160, 100},        {16385, 100},  {100, 16385},   {100000, 50000}, {INT_MAX, INT_MAX},
         {INT_MIN, INT_MIN}, {16384, 8815}, {INT_MAX, 100}, {160, INT_MIN},
@@ -327,7 +287,7 @@ void SetScreen(fuzz::Input& in) {
     // build; the table has the cheap ones and the boundaries.
     const bool costly = screen.width >= 100 && screen.height > 480 && screen.width <= 16384 &&
                         screen.height <= 8814;
-    sim::SetScreenSize(screen.width, costly ? 100 : screen.height);
+    modelcheck::SetScreenSize(session, screen.width, costly ? 100 : screen.height);
 }
 
 sim::ScreenPoint Place(fuzz::Input& in) {
@@ -362,19 +322,23 @@ void Touch(fuzz::Input& in) {
     const uint8_t indexByte = fuzz::Byte(in);
     const int index = indexByte < 240 ? indexByte % 16 : kOddIndices[indexByte % 5];
     const sim::ScreenPoint at = Place(in);
-    sim::Touch(kind, index, at.x, at.y);
+    AS_THE_RULES_SAY(modelcheck::Touch(session, kind, index, at.x, at.y));
 }
 
-void Tick(int64_t ms) {
-    StepClock(ms);
-    sim::GameProcess();
+void TapAt(sim::ScreenPoint at, int index) {
+    AS_THE_RULES_SAY(modelcheck::Touch(session, sim::kPress, index, at.x, at.y));
+    AS_THE_RULES_SAY(modelcheck::Touch(session, sim::kRelease, index, at.x, at.y));
+}
+
+// Two taps 100 ms apart in the screen's centre.
+void DoubleTap() {
+    TapAt(sim::ScreenCentre(), 0);
+    modelcheck::AdvanceClock(session, 100);
+    TapAt(sim::ScreenCentre(), 0);
 }
 
 void Frame(int64_t ms) {
-    StepClock(ms);
-    sim::GameProcess();
-    sim::UpdateSkeletons();
-    sim::DrawHud();
+    AS_THE_RULES_SAY(modelcheck::Frame(session, ms));
 }
 
 void SkeletonVariant(fuzz::Input& in) {
@@ -396,6 +360,7 @@ void SkeletonVariant(fuzz::Input& in) {
         variant.values.push_back({node, value, fuzz::Number(in)});
     }
     sim::SetPlayerSkeletonVariant(variant);
+    modelcheck::MarkSkeletonOdd(session);
 }
 
 void TextureFailure(fuzz::Input& in) {
@@ -404,8 +369,19 @@ void TextureFailure(fuzz::Input& in) {
         sim::TextureFailure::Raster, sim::TextureFailure::Texture};
     static constexpr uint64_t kMasks[] = {
         ~0ull, 1ull, 1ull << 36, 0x5555555555555555ull, 0x0000001000000000ull, ~1ull};
-    sim::SetTextureFailure(fuzz::Pick(in, kStages));
-    sim::SetTextureFailureMask(fuzz::Byte(in) < 200 ? fuzz::Pick(in, kMasks) : fuzz::Bits64(in));
+    const sim::TextureFailure stage = fuzz::Pick(in, kStages);
+    const uint64_t mask = fuzz::Byte(in) < 200 ? fuzz::Pick(in, kMasks) : fuzz::Bits64(in);
+    modelcheck::SetTextureFailure(session, stage, mask);
+}
+
+// A garment through the game (a clothes shop): another one, the one worn before,
+// or the slot emptied; a texture without a model or a model without a texture.
+void DressThroughGame(fuzz::Input& in) {
+    static constexpr uint32_t kKeys[][2] = {
+        {0x5e110001u, 0x7e110001u}, {0x5e110002u, 0u}, {0u, 0x7e110003u}, {0u, 0u}};
+    const int item = fuzz::Byte(in) % model::kItems;
+    const auto& keys = fuzz::Pick(in, kKeys);
+    modelcheck::DressThroughGame(session, item, keys[0], keys[1]);
 }
 
 enum Op : uint8_t {
@@ -439,14 +415,111 @@ enum Op : uint8_t {
     kTapSector,
     kTapCentre,
     kSwap,
+    kDress,
+    kCamera,
+    kProcessors,
     kOpCount
 };
 
-// Plays one event, named in `what` for the checks' messages.
-void Play(fuzz::Input& in, const char*& what) {
+// Changes of the game's world that the model follows; `what` names the step.
+bool PlayWorldChange(Op op, fuzz::Input& in, const char*& what) {
     static constexpr float kHealths[] = {100.0f, 0.0f, -1.0f, 0.0001f, NAN, INFINITY, -INFINITY};
     static constexpr uint16_t kModels[] = {0, 0, 1, 7, 65535};
-    switch (fuzz::Byte(in) % kOpCount) {
+    switch (op) {
+        case kScreen:
+            what = "screen size";
+            SetScreen(in);
+            return true;
+        case kPause:
+            what = "pause";
+            modelcheck::SetUserPause(session, fuzz::Byte(in) & 1);
+            return true;
+        case kCodePause:
+            what = "code pause";
+            modelcheck::SetCodePause(session, fuzz::Byte(in) & 1);
+            return true;
+        case kCutscene:
+            what = "cutscene";
+            modelcheck::SetCutscene(session, fuzz::Byte(in) & 1);
+            return true;
+        case kVehicle:
+            what = "vehicle";
+            modelcheck::SetInVehicle(session, fuzz::Byte(in) & 1);
+            return true;
+        case kHealth:
+            what = "health";
+            modelcheck::SetHealth(session, fuzz::Pick(in, kHealths));
+            return true;
+        case kPlayer:
+            what = "player";
+            modelcheck::SetPlayerPresent(session, fuzz::Byte(in) % 4 != 0);
+            return true;
+        case kModel:
+            what = "model";
+            modelcheck::SetModelIndex(session, fuzz::Pick(in, kModels));
+            return true;
+        case kPad:
+            what = "pad";
+            modelcheck::SetPadAvailable(session, fuzz::Byte(in) % 4 != 0);
+            return true;
+        case kStick: {
+            what = "stick";
+            const int16_t x = static_cast<int8_t>(fuzz::Byte(in));
+            const int16_t y = static_cast<int8_t>(fuzz::Byte(in));
+            modelcheck::SetMoveStick(session, x, y);
+            return true;
+        }
+        case kCamera: {
+            what = "camera stick";
+            const int16_t x = static_cast<int8_t>(fuzz::Byte(in));
+            const int16_t y = static_cast<int8_t>(fuzz::Byte(in));
+            modelcheck::SetCameraStick(session, x, y);
+            return true;
+        }
+        case kDress:
+            what = "garment through the game";
+            DressThroughGame(in);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Changes outside the model's view: how the skeleton and the renderer behave.
+bool PlayOutsideChange(Op op, fuzz::Input& in, const char*& what) {
+    switch (op) {
+        case kTextures:
+            what = "texture failure";
+            TextureFailure(in);
+            return true;
+        case kVariant:
+            what = "skeleton variant";
+            SkeletonVariant(in);
+            return true;
+        case kForward: {
+            what = "ped forward";
+            const float x = fuzz::Number(in);
+            const float y = fuzz::Number(in);
+            sim::SetPedForward(x, y);
+            modelcheck::MarkSkeletonOdd(session);
+            return true;
+        }
+        case kSwap:
+            what = "skeleton swap";
+            sim::SetRebuildSwapsSkeleton(fuzz::Byte(in) & 1);
+            return true;
+        case kProcessors:
+            what = "processors";
+            sim::SetProcessorCount(1 + fuzz::Byte(in) % 4);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The game's own loop and the player's fingers.
+void PlayGameEvent(Op op, fuzz::Input& in, const char*& what) {
+    switch (op) {
         case kTouch:
         case kTouch2:
         case kTouch3:
@@ -455,7 +528,8 @@ void Play(fuzz::Input& in, const char*& what) {
             break;
         case kTick:
             what = "tick";
-            Tick(TimeStep(in));
+            modelcheck::AdvanceClock(session, TimeStep(in));
+            AS_THE_RULES_SAY(modelcheck::Tick(session));
             break;
         case kFrame:
         case kFrame2:
@@ -470,180 +544,162 @@ void Play(fuzz::Input& in, const char*& what) {
         }
         case kHud:
             what = "HUD frame";
-            StepClock(TimeStep(in));
-            sim::DrawHud();
+            modelcheck::AdvanceClock(session, TimeStep(in));
+            AS_THE_RULES_SAY(modelcheck::Hud(session));
             break;
         case kSkeletons:
             what = "skeleton update";
-            sim::UpdateSkeletons();
-            break;
-        case kScreen:
-            what = "screen size";
-            SetScreen(in);
-            break;
-        case kPause:
-            what = "pause";
-            sim::SetUserPause(fuzz::Byte(in) & 1);
-            break;
-        case kCodePause:
-            what = "code pause";
-            sim::SetCodePause(fuzz::Byte(in) & 1);
-            break;
-        case kCutscene:
-            what = "cutscene";
-            sim::SetCutscene(fuzz::Byte(in) & 1);
-            break;
-        case kVehicle:
-            what = "vehicle";
-            sim::SetInVehicle(fuzz::Byte(in) & 1);
-            break;
-        case kHealth:
-            what = "health";
-            sim::SetHealth(fuzz::Pick(in, kHealths));
-            break;
-        case kPlayer:
-            what = "player";
-            sim::SetPlayerPresent(fuzz::Byte(in) % 4 != 0);
-            break;
-        case kModel:
-            what = "model";
-            sim::SetModelIndex(fuzz::Pick(in, kModels));
+            AS_THE_RULES_SAY(modelcheck::UpdateSkeletons(session));
             break;
         case kRestart:
             what = "restart";
-            sim::Restart();
-            worn = CurrentOutfit();
+            AS_THE_RULES_SAY(modelcheck::Restart(session));
             break;
         case kReInit:
             what = "re-initialisation";
-            sim::ReInitialise();
-            worn = CurrentOutfit();
+            AS_THE_RULES_SAY(modelcheck::ReInit(session));
             break;
         case kShutdown:
             what = "shutdown";
-            sim::ShutdownRenderWare();
-            FUZZ_CHECK(sim::LiveTextures() == 0, "%d textures live after the shutdown",
-                       sim::LiveTextures());
+            if (fuzz::Byte(in) % 4 == 0) AS_THE_RULES_SAY(modelcheck::ShutdownRenderWare(session));
             break;
-        case kTextures:
-            what = "texture failure";
-            TextureFailure(in);
-            break;
-        case kVariant:
-            what = "skeleton variant";
-            SkeletonVariant(in);
-            break;
-        case kForward: {
-            what = "ped forward";
-            const float x = fuzz::Number(in);
-            const float y = fuzz::Number(in);
-            sim::SetPedForward(x, y);
-            break;
-        }
-        case kPad:
-            what = "pad";
-            sim::SetPadAvailable(fuzz::Byte(in) % 4 != 0);
-            break;
-        case kStick: {
-            what = "stick";
-            const int16_t x = static_cast<int8_t>(fuzz::Byte(in));
-            const int16_t y = static_cast<int8_t>(fuzz::Byte(in));
-            sim::SetMoveStick(x, y);
-            break;
-        }
         case kClock:
             what = "clock";
-            StepClock(TimeStep(in));
+            modelcheck::AdvanceClock(session, TimeStep(in));
             break;
         case kDoubleTap:
             what = "double tap";
-            sim::DoubleTapCentre();
+            DoubleTap();
             break;
         case kTapSector: {
             what = "sector tap";
             const int sector = fuzz::Byte(in) % 7;
-            sim::Tap(sim::SectorPoint(sector), fuzz::Byte(in) % 16);
+            TapAt(sim::SectorPoint(sector), fuzz::Byte(in) % 16);
             break;
         }
         case kTapCentre:
             what = "centre tap";
-            sim::Tap(sim::WheelCentre(), fuzz::Byte(in) % 16);
+            TapAt(sim::WheelCentre(), fuzz::Byte(in) % 16);
             break;
-        case kSwap:
-            what = "skeleton swap";
-            sim::SetRebuildSwapsSkeleton(fuzz::Byte(in) & 1);
+        default:
             break;
     }
+}
+
+void Play(fuzz::Input& in, const char*& what) {
+    const Op op = static_cast<Op>(fuzz::Byte(in) % kOpCount);
+    if (PlayWorldChange(op, in, what)) return;
+    if (PlayOutsideChange(op, in, what)) return;
+    PlayGameEvent(op, in, what);
 }
 
 // [SECTION] One input
 
-// The library's own state back to rest: no textures, no wheel, no gesture, no
-// finger down, the fade run out. The first frame may see the clock go back (to
-// where this input starts it); the next two run the fade out.
-void Settle() {
-    sim::Restart();
-    for (int index = 0; index < 16; ++index) sim::Touch(sim::kRelease, index, 0, 0);
-    for (int i = 0; i < 3; ++i) {
-        StepClock(1000);
-        sim::GameProcess();
-        sim::DrawHud();
+// Every garment the wheel holds goes back through the wheel, with exactly the
+// keys it had (the model compares them at every step), once the player can use
+// it again. A garment the game put on meanwhile is taken off instead, and goes
+// back in the next round.
+bool AnyHeld() {
+    for (int k = 0; k < model::kItems; ++k) {
+        if (model::Held(session.model, k)) return true;
     }
-    sim::ShutdownRenderWare();  // last: the fading frames may have built textures
+    return false;
 }
 
-// Whether the wheel is shown (open and on screen), seen from the game: an
-// untracked touch index reaches the game only while the wheel is not shown.
-bool WheelShown() {
-    sim::SetRecording(true);
-    const size_t before = sim::TouchesSeen().size();
-    sim::Touch(sim::kMove, 16, 0, 0);
-    const bool open = sim::TouchesSeen().size() == before;
-    sim::SetRecording(false);
-    return open;
+// A world where the player can use the wheel and it is drawn at the resting size.
+void MakePlayable() {
+    modelcheck::SetUserPause(session, false);
+    modelcheck::SetCodePause(session, false);
+    modelcheck::SetCutscene(session, false);
+    modelcheck::SetInVehicle(session, false);
+    modelcheck::SetHealth(session, 100.0f);
+    modelcheck::SetModelIndex(session, 0);
+    modelcheck::SetPlayerPresent(session, true);
+    modelcheck::SetMoveStick(session, 0, 0);
+    modelcheck::SetTextureFailure(session, sim::TextureFailure::None, ~0ull);
+    modelcheck::SetScreenSize(session, 160, 100);
+    // A clock that stands at 0 (a tap there is no first tap) or at its end (time
+    // no longer moves) starts again where inputs start.
+    const int64_t ns = sim::ClockNs();
+    if (ns < 1000000000 || ns > (int64_t{1} << 61)) modelcheck::SetClock(session, kInputStartNs);
 }
 
-// Every garment taken off goes back, with exactly the keys it had, once the
-// player can use the wheel again.
+// Open, and drawn at this screen size, once faded in; a build that failed before
+// waits a second.
+void ShowWheel() {
+    const model::WheelModel& m = session.model;
+    if (!m.isOpen) DoubleTap();
+    for (int i = 0; i < 3 && (i == 0 || !(m.isOpen && m.onScreen)); ++i) Frame(1000);
+    FUZZ_CHECK(m.isOpen && m.onScreen, "the wheel does not show");
+}
+
 void PutEverythingBack() {
-    if (MissingItems() == 0) return;
-    sim::SetUserPause(false);
-    sim::SetCodePause(false);
-    sim::SetCutscene(false);
-    sim::SetInVehicle(false);
-    sim::SetHealth(100.0f);
-    sim::SetModelIndex(0);
-    sim::SetPlayerPresent(true);
-    sim::SetMoveStick(0, 0);
-    sim::SetTextureFailure(sim::TextureFailure::None);
-    sim::SetScreenSize(160, 100);
-    // Queued toggles play out one gesture after another on the game's ticks,
-    // each changing its garment within about 100: 200 without a change means done.
-    Outfit last = CurrentOutfit();
-    for (int i = 0, still = 0; i < 2000 && still < 200; ++i) {
-        Tick(16);
-        const Outfit now = CurrentOutfit();
-        still = std::memcmp(&now, &last, sizeof now) == 0 ? still + 1 : 0;
-        last = now;
+    const model::WheelModel& m = session.model;
+    if (!m.features.loaded || !m.features.touchHook || !m.features.clothing) return;
+    if (!AnyHeld()) return;
+    MakePlayable();
+    for (int round = 0; round < 3 && AnyHeld(); ++round) {
+        // The gesture under way and the queue play out first (100 ms ticks).
+        for (int i = 0; i < 100 && (m.gesture.active || m.queueCount > 0); ++i) Frame(100);
+        ShowWheel();  // drawn at this size: the taps aim at its layout
+        for (int k = 0; k < model::kItems; ++k) {
+            if (model::Held(m, k)) TapAt(sim::SectorPoint(k), 0);
+        }
+        if (tracing) {
+            std::fprintf(stderr, "put back, round %d: pending %02x queue %d gesture %d\n", round,
+                         m.pendingSectors, m.queueCount, m.gesture.item);
+        }
+        for (int i = 0; i < 100 && (m.pendingSectors != 0 || m.gesture.active || m.queueCount > 0);
+             ++i) {
+            Frame(100);
+        }
     }
-    const int missing = MissingItems();
-    if (missing == 0) return;
-    if (!WheelShown()) {
-        sim::DoubleTapCentre();
-        // On screen from the second frame at the latest: the first frame after a
-        // clock that went back moves the fade nowhere.
-        Frame(16);
-        Frame(16);
-    }
-    FUZZ_CHECK(WheelShown(), "items %02x are off, and the wheel does not show", missing);
-    StepClock(1100);  // a failed build waits a second
-    for (int i = 0; i < 12; ++i) Frame(16);
-    for (int k = 0; k < 7; ++k) {
-        if ((missing >> k) & 1) sim::Tap(sim::SectorPoint(k));
-    }
-    for (int i = 0; i < 1500 && MissingItems() != 0; ++i) Tick(16);
-    FUZZ_CHECK(MissingItems() == 0, "items %02x never came back", MissingItems());
-    CheckOutfit("put back");
+    FUZZ_CHECK(!AnyHeld(), "garments never came back");
+}
+
+constexpr int kRestingWidth = 160;
+constexpr int kRestingHeight = 100;
+
+bool TexturesAtRest(const model::Textures& t) {
+    return t.built && !t.failed && t.builtWidth == kRestingWidth && t.builtHeight == kRestingHeight;
+}
+
+// The textures built again at the resting size if the input changed them: an
+// instance whose wheel can open always holds those between inputs.
+void RestTextures() {
+    const model::WheelModel& m = session.model;
+    if (!m.features.loaded || !m.features.touchHook || TexturesAtRest(m.textures)) return;
+    MakePlayable();
+    ShowWheel();
+    FUZZ_CHECK(TexturesAtRest(m.textures), "the textures are not built at the resting size");
+    AS_THE_RULES_SAY(modelcheck::Restart(session));
+}
+
+// Every input starts from the same world and clock, and the library's own state
+// is brought to rest in it; the model starts from that rest.
+void BeginInput(const LibraryInstance& instance) {
+    sim::RestoreHookRoutes(instance.routes);
+    sim::ResetWorldKeepingHooksAndTextures();
+    sim::SetPictures(false);
+    sim::SetProcessorCount(1);
+    sim::SetScreenSize(kRestingWidth, kRestingHeight);
+    sim::SetClockNs(kInputStartNs);
+    session.otherTextures = sim::LiveTextures() - instance.liveTextures;
+    modelcheck::Settle(session, instance.features, instance.texturesAtRest);
+    linesChecked = 0;
+}
+
+void EndInput(LibraryInstance& instance) {
+    PutEverythingBack();
+    RestTextures();
+    CheckAll("the end", true);
+    instance.texturesAtRest = session.model.textures;
+    instance.liveTextures = sim::LiveTextures() - session.otherTextures;
+    // What the input allocated is freed before it ends (the log's lines, the
+    // model's records): more allocations than frees in a run makes libFuzzer run
+    // it again to look for a leak.
+    sim::ClearLog();
+    session.model = model::WheelModel{};
 }
 
 }  // namespace
@@ -654,41 +710,30 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     for (size_t i = 0; i < Configurations().size(); ++i) {
         instances.push_back(LoadInstance(Configurations()[i], i));
     }
-    sim::ResetWorld();  // the load-time failures are over
+    sim::ResetWorld();  // the load-time failures are over; the hooks stay in the routes
+    for (LibraryInstance& instance : instances) {
+        BeginInput(instance);
+        EndInput(instance);  // its textures built at the resting size
+    }
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input in{data, size};
-    activeInstance = fuzz::Byte(in) % instances.size();
-    sim::RestoreHookRoutes(instances[activeInstance].routes);
-    // Every input starts from the same world and clock; the library's own state
-    // is brought to rest in it.
-    sim::ResetWorldKeepingHooks();
-    sim::SetRecording(false);
-    sim::SetPictures(false);
-    sim::SetScreenSize(160, 100);
-    sim::SetClockNs(kInputStartNs);
-    Settle();
-    sim::ClearLog();
-    linesChecked = 0;
-    worn = CurrentOutfit();
-
+    LibraryInstance& instance = instances[fuzz::Byte(in) % instances.size()];
+    BeginInput(instance);
     for (int step = 0; step < 4000 && !fuzz::AtEnd(in); ++step) {
         const char* what = "";
         const int64_t skeletonUpdates = sim::SkeletonUpdates();
         Play(in, what);
         CheckAll(what, sim::SkeletonUpdates() != skeletonUpdates);
         if (tracing) {
-            std::fprintf(stderr, "step %d %s: items off %02x, %d textures, %zu log lines\n", step,
-                         what, MissingItems(), sim::LiveTextures(), sim::LogLines().size());
+            std::fprintf(stderr, "step %d %s: open %d shown %d fade %.3f queue %d gesture %d\n",
+                         step, what, session.model.isOpen, session.model.onScreen,
+                         static_cast<double>(session.model.fade), session.model.queueCount,
+                         session.model.gesture.item);
         }
     }
-    PutEverythingBack();
-    CheckAll("the end", true);
-    sim::ShutdownRenderWare();
-    FUZZ_CHECK(sim::LiveTextures() == 0, "%d textures live after the last shutdown",
-               sim::LiveTextures());
-    CheckTextures("the last shutdown");
+    EndInput(instance);
     return 0;
 }

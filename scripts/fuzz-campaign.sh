@@ -9,23 +9,29 @@ all_targets=(game_event_fuzzer skeleton_fuzzer raster_fuzzer mod_info_fuzzer)
 
 usage() {
   cat <<USAGE
-usage: scripts/fuzz-campaign.sh [--runs N] [--time SECONDS] [TARGET...]
+usage: scripts/fuzz-campaign.sh [--runs N] [--time SECONDS] [--workers N] [TARGET...]
 
 Builds the fuzz preset, then runs every fuzz target (or the ones named) side by
 side at the lowest CPU priority until each has run its number of inputs or its
 time is up.
 
-  --runs N        inputs per target (default 10000000)
+  --runs N        inputs per target and worker (default 10000000)
   --time SECONDS  stop a target after this long even if its inputs are not done
+  --workers N     processes per target, sharing its corpus (default 1); one
+                  target with as many workers as the machine has cores uses it all
   TARGET          ${all_targets[*]}
   -h, --help      this text
 
 Each target starts from its committed seeds (fuzz/corpus/TARGET) plus what
-earlier campaigns kept (out/fuzz/corpus/TARGET, where new inputs go). A fault
-stops that target and leaves the input in out/fuzz/artifacts/TARGET/; replay
-it with build/fuzz/fuzz/TARGET FILE (VESTARO_FUZZ_TRACE=1 prints the game
-events step by step). Logs go to out/fuzz/logs/TARGET.log; the summary at
-the end gives the inputs each target ran and whether it ran clean.
+earlier campaigns kept (out/fuzz/corpus/TARGET, where new inputs go; the
+workers of a target read each other's). A fault stops that worker and leaves
+the input in out/fuzz/artifacts/TARGET/; replay it with build/fuzz/fuzz/TARGET
+FILE (VESTARO_FUZZ_TRACE=1 prints the game events step by step). Logs go to
+out/fuzz/logs/TARGET.log (worker 0; TARGET.1.log and on for the others), each
+line after the second it was written, counted from the start. The summary at
+the end gives per target the inputs, their rate, the coverage (libFuzzer's
+cov: the code edges reached), when coverage last grew, and whether the run was
+clean.
 USAGE
 }
 
@@ -38,12 +44,17 @@ usage_error() {
 
 runs=10000000
 time_limit=0
+workers=1
 targets=()
 while (($#)); do
   case "$1" in
-    --runs | --time)
+    --runs | --time | --workers)
       [[ $# -ge 2 && $2 =~ ^[0-9]+$ ]] || usage_error "$1 needs a whole number"
-      if [[ $1 == --runs ]]; then runs="$2"; else time_limit="$2"; fi
+      case "$1" in
+        --runs) runs="$2" ;;
+        --time) time_limit="$2" ;;
+        --workers) workers="$2" ;;
+      esac
       shift 2
       ;;
     -h | --help)
@@ -59,6 +70,7 @@ while (($#)); do
   esac
 done
 ((${#targets[@]})) || targets=("${all_targets[@]}")
+((workers >= 1)) || usage_error "--workers needs at least 1"
 
 scripts/setup.sh tests
 cmake --preset fuzz >/dev/null
@@ -67,33 +79,74 @@ nice -n 19 cmake --build --preset fuzz -j2
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 mkdir -p out/fuzz/logs out/fuzz/bin
+
+log_of() { # TARGET WORKER
+  if (($2 == 0)); then echo "out/fuzz/logs/$1.log"; else echo "out/fuzz/logs/$1.$2.log"; fi
+}
+
+# Each line of the fuzzer's output after the seconds since the campaign began.
+stamp() {
+  local start=$1 line
+  while IFS= read -r line; do
+    printf '%d %s\n' $((SECONDS - start)) "$line"
+  done
+}
+
 pids=()
+names=()
+campaign_start=$SECONDS
 for t in "${targets[@]}"; do
   mkdir -p "out/fuzz/corpus/$t" "out/fuzz/artifacts/$t"
   # A copy, so the build tree can be rebuilt while a campaign runs.
   cp "build/fuzz/fuzz/$t" "out/fuzz/bin/$t.$$"
-  nice -n 19 "out/fuzz/bin/$t.$$" -runs="$runs" -max_total_time="$time_limit" \
-    -print_final_stats=1 -timeout=60 -artifact_prefix="out/fuzz/artifacts/$t/" \
-    "out/fuzz/corpus/$t" "fuzz/corpus/$t" >"out/fuzz/logs/$t.log" 2>&1 &
-  pids+=($!)
-  echo "$t: pid $!, log out/fuzz/logs/$t.log"
+  for ((w = 0; w < workers; ++w)); do
+    log=$(log_of "$t" $w)
+    (
+      set +e
+      nice -n 19 "out/fuzz/bin/$t.$$" -runs="$runs" -max_total_time="$time_limit" \
+        -print_final_stats=1 -timeout=60 -artifact_prefix="out/fuzz/artifacts/$t/" \
+        "out/fuzz/corpus/$t" "fuzz/corpus/$t" 2>&1 | stamp "$campaign_start" >"$log"
+      exit "${PIPESTATUS[0]}"
+    ) &
+    pids+=($!)
+    names+=("$t")
+    echo "$t: worker $w, pid $!, log $log"
+  done
 done
 
+# The summary of one target from its workers' logs: inputs and rate summed,
+# the largest coverage, the second it last grew.
+summarise() { # TARGET RESULT
+  local t=$1 result=$2 executed=0 rate=0 cov=0 grew=0 end=0 w log
+  for ((w = 0; w < workers; ++w)); do
+    log=$(log_of "$t" $w)
+    executed=$((executed + $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)))
+    rate=$((rate + $(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)))
+    read -r c g e < <(awk '{ if (match($0, / cov: [0-9]+/)) { v = substr($0, RSTART + 6, RLENGTH - 6) + 0;
+                               if (v > best) { best = v; at = $1 } } last = $1 }
+                           END { print best + 0, at + 0, last + 0 }' "$log")
+    ((c > cov)) && cov=$c
+    ((g > grew)) && grew=$g
+    ((e > end)) && end=$e
+  done
+  echo "$t: $executed inputs at $rate a second ($workers worker(s)), coverage $cov edges, last grew at ${grew} s of ${end} s, $result"
+}
+
 status=0
-for i in "${!targets[@]}"; do
-  t="${targets[$i]}"
-  if wait "${pids[$i]}"; then
-    result="clean"
-  elif grep -q 'run interrupted' "out/fuzz/logs/$t.log"; then
-    result="clean until interrupted"  # a signal from outside, not a fault
-  else
-    result="FAULT (see out/fuzz/artifacts/$t/)"
-    status=1
-  fi
+for t in "${targets[@]}"; do
+  result="clean"
+  for i in "${!names[@]}"; do
+    [[ ${names[$i]} == "$t" ]] || continue
+    if ! wait "${pids[$i]}"; then
+      if grep -q 'run interrupted' out/fuzz/logs/"$t"*.log; then
+        result="clean until interrupted"  # a signal from outside, not a fault
+      else
+        result="FAULT (see out/fuzz/artifacts/$t/)"
+        status=1
+      fi
+    fi
+  done
   rm -f "out/fuzz/bin/$t.$$"
-  log="out/fuzz/logs/$t.log"
-  executed=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
-  rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
-  echo "$t: ${executed:-?} inputs at ${rate:-?} a second, $result"
+  summarise "$t" "$result"
 done
 exit $status

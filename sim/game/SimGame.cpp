@@ -340,6 +340,14 @@ void ResetWorld() {
 }
 
 void ResetWorldKeepingHooks() {
+    ResetWorldState(false);
+}
+
+void ResetWorldKeepingHooksAndTextures() {
+    ResetWorldState(true);
+}
+
+void ResetWorldState(bool keepRenderWareObjects) {
     World& world = TheWorld();
     world.gameThread.store(std::this_thread::get_id());
     world.renderWareCallsOffGameThread.store(0);
@@ -383,7 +391,7 @@ void ResetWorldKeepingHooks() {
     Put<float>(world.ped, kPedPlacementPos + 4, at.y);
     Put<float>(world.ped, kPedPlacementPos + 8, at.z);
     Put<float>(world.ped, kPedHeading, h);
-    ResetRenderWare(world);
+    ResetRenderWare(world, keepRenderWareObjects);
     SetScreenSize(1280, 720);
     ClearRecords();
     world.ticks.store(0);
@@ -396,22 +404,26 @@ namespace {
 
 // A framebuffer of the screen's size while pictures are drawn; none otherwise,
 // and none for sizes no picture can have (values of a corrupt screen record).
+// A new one is made (black) when first drawn into or read, not at every change
+// of the screen or the world: a program that resets the world thousands of
+// times a second without looking at pictures pays nothing for them.
 void SizeFramebuffer() {
     World& world = TheWorld();
+    std::vector<uint8_t>().swap(world.framebuffer);
     const int width = ScreenWidth();
     const int height = ScreenHeight();
-    const bool drawable = world.pictures && width > 0 && height > 0 && width <= kMaxPictureSide &&
-                          height <= kMaxPictureSide;
-    const size_t bytes =
-        drawable ? static_cast<size_t>(width) * static_cast<size_t>(height) * 4 : 0;
-    if (bytes == 0) {
-        std::vector<uint8_t>().swap(world.framebuffer);
-    } else {
-        world.framebuffer.assign(bytes, 0);
-    }
+    world.framebufferDue = world.pictures && width > 0 && height > 0 && width <= kMaxPictureSide &&
+                           height <= kMaxPictureSide;
 }
 
 }  // namespace
+
+void EnsureFramebuffer(World& world) {
+    if (!world.framebufferDue) return;
+    world.framebufferDue = false;
+    world.framebuffer.assign(
+        static_cast<size_t>(ScreenWidth()) * static_cast<size_t>(ScreenHeight()) * 4, 0);
+}
 
 void SetScreenSize(int width, int height) {
     Put<int32_t>(RsGlobal, kRsGlobalWidth, width);

@@ -49,7 +49,13 @@ void Sample(const SimRaster& raster, float u, float v, float out[4]) {
 
 }  // namespace
 
-void ResetRenderWare(World& world) {
+void ResetRenderWare(World& world, bool keepObjects) {
+    world.texturesCreated = 0;
+    world.textureErrors = 0;
+    world.textureAttempts = 0;
+    world.currentAttemptFails = false;
+    currentSprite = nullptr;
+    if (keepObjects) return;
     // What an earlier run left alive is freed here, so a run that never shut the
     // renderer down does not leak into the next one.
     for (const void* texture : world.liveTextures) {
@@ -76,11 +82,6 @@ void ResetRenderWare(World& world) {
     world.textureOrder.clear();
     world.liveImages.clear();
     world.liveRasters.clear();
-    world.texturesCreated = 0;
-    world.textureErrors = 0;
-    world.textureAttempts = 0;
-    world.currentAttemptFails = false;
-    currentSprite = nullptr;
 }
 
 void NoteRenderWareCall(RenderWareCall::Kind kind, int width, int height) {
@@ -165,6 +166,7 @@ const std::vector<uint8_t>& TexturePixels(const RwTexture* texture) {
     return raster ? raster->rgba : none;
 }
 const std::vector<uint8_t>& Framebuffer() {
+    EnsureFramebuffer(TheWorld());
     return TheWorld().framebuffer;
 }
 
@@ -337,6 +339,7 @@ void SimSpriteDraw(CSprite2d* sprite, float left, float top, float width, float 
     }
     if (!world.pictures) return;
     const int screenW = sim::ScreenWidth(), screenH = sim::ScreenHeight();
+    sim::EnsureFramebuffer(world);
     if (world.framebuffer.size() != static_cast<size_t>(screenW) * screenH * 4) return;
     const int x0 = std::max(0, static_cast<int>(std::floor(left)));
     const int y0 = std::max(0, static_cast<int>(std::floor(top)));

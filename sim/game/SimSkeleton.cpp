@@ -393,6 +393,7 @@ ScreenRect CornerView(int k) {
 
 void RenderWorldScene(World& world) {
     const int width = ScreenWidth(), height = ScreenHeight();
+    EnsureFramebuffer(world);
     std::vector<uint8_t>& fb = world.framebuffer;
     if (width <= 0 || height <= 0) return;
     if (fb.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return;

@@ -101,7 +101,8 @@ struct World {
     std::set<const void*> liveRasters;
     int texturesCreated = 0;
     int textureErrors = 0;
-    std::vector<uint8_t> framebuffer;
+    std::vector<uint8_t> framebuffer;  // see EnsureFramebuffer
+    bool framebufferDue = false;       // the screen's framebuffer is yet to be made
     bool pictures = true;
     bool cornerViews = true;  // the small front and side views of the player
 };
@@ -116,9 +117,15 @@ void BuildSkeletons(World& world);
 void UpdateSkeletonMatrices(SimSkeleton& skeleton);
 SimSkeleton* SkeletonOfHierarchy(const RpHAnimHierarchy* hierarchy);
 void RenderWorldScene(World& world);
+// Makes the screen's (black) framebuffer if it is due: before any draw into it or read of it.
+void EnsureFramebuffer(World& world);
 
 // SimRenderWare.cpp
-void ResetRenderWare(World& world);
+// The world's records and counters of RenderWare back to none; the images,
+// rasters and textures too unless `keepObjects`.
+void ResetRenderWare(World& world, bool keepObjects);
+// A fresh world; the RenderWare objects the library holds stay when asked.
+void ResetWorldState(bool keepRenderWareObjects);
 // Notes a call of the game's RenderWare functions: in the record while recording,
 // and counted when it comes from a thread other than the game's.
 void NoteRenderWareCall(RenderWareCall::Kind kind, int width = 0, int height = 0);

@@ -24,6 +24,10 @@ void ResetWorld();  // fresh player, outfit, skeletons, screen 1280 x 720; hooks
 // The same fresh world, but the hooks and the load-time failures (loader, hidden
 // symbols, failing hooks) stay: a library that stays loaded plays on in it.
 void ResetWorldKeepingHooks();
+// The same, and the game's images, rasters and textures stay alive (its counters
+// and failure settings start again): a host that keeps several library instances
+// loaded lets each keep the textures it built.
+void ResetWorldKeepingHooksAndTextures();
 void SetScreenSize(int width, int height);
 int ScreenWidth();
 int ScreenHeight();
