@@ -14,7 +14,10 @@
 // [SECTION] Faults of the drawing code
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <new>
 #include <set>
@@ -246,6 +249,62 @@ TEST(TexturePipeline, AWorkerThatRunsOutOfMemoryFailsTheBuild) {
         EXPECT_GE(result.jobsDrawnByWorkers, 1);
         // Everything before the first job a worker failed, nothing from it on.
         EXPECT_EQ(work.handed.load(), work.firstFailed.load());
+    }
+}
+
+// A hand-over slowed until every job of its window has been drawn. While the
+// calling thread hands over, only the workers can claim, so each window is
+// drawn by a worker that the previous hand-over woke from a full window.
+struct HandOverAwaitsItsWindow {
+    int window = 0;
+    std::mutex lock;
+    std::condition_variable jobDrawn;
+    bool drawn[kMaxPipelineJobs] = {};
+    int furthestAhead = 0;  // job - jobs handed over, at a draw's start (under `lock`)
+    int handed = 0;         // written under `lock` by the hand-over
+    bool stalled = false;   // a window never filled: no worker drew it
+
+    int JobCount() const { return kBuildJobs.count; }
+    void Draw(int job, Canvas* canvases) {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            furthestAhead = std::max(furthestAhead, job - handed);
+        }
+        canvases[0].Reset(4, 4);
+        std::lock_guard<std::mutex> guard(lock);
+        drawn[job] = true;
+        jobDrawn.notify_all();
+    }
+    void HandOver(int job, Canvas*) {
+        const int end = std::min(job + window, JobCount());
+        std::unique_lock<std::mutex> guard(lock);
+        const auto windowDrawn = [&] {
+            for (int j = job; j < end; ++j) {
+                if (!drawn[j]) return false;
+            }
+            return true;
+        };
+        // The limit only turns a worker that is never woken into a failure instead
+        // of a hang: a sound pipeline meets the hand-shake without it.
+        if (!stalled && !jobDrawn.wait_for(guard, std::chrono::seconds(60), windowDrawn)) {
+            stalled = true;
+        }
+        handed = job + 1;
+    }
+};
+
+TEST(TexturePipeline, AWorkerAsleepOnAFullWindowIsWokenByEachHandOver) {
+    for (int workers : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << workers << " workers");
+        HandOverAwaitsItsWindow work;
+        work.window = ClaimWindowFor(workers + 1);
+        const PipelineResult result = RunPipeline(work, workers);
+        ASSERT_EQ(result.workersStarted, workers);
+        EXPECT_EQ(result.outcome, PipelineOutcome::kComplete);
+        EXPECT_FALSE(work.stalled) << "a window was left undrawn: the workers slept through "
+                                      "the hand-over";
+        // Claimed exactly as far ahead as the window lets, never further.
+        EXPECT_EQ(work.furthestAhead, work.window - 1);
     }
 }
 
