@@ -41,14 +41,14 @@ StaticInit staticInit;
 void InstallTouchHook() {
     void* touchEntry = game::GameSymbol(game::kSymbols.touchEvent);
     if (touchEntry == nullptr) {
-        LogMessage(Message::TouchEntryMissing);
+        LogMessage(Message::kTouchEntryMissing);
         return;
     }
     // The loader stores the trampoline straight into the exported pointer, so it is
     // set before the hook can run.
     if (!platform::HookFunction(touchEntry, reinterpret_cast<void*>(&HookOf_VT_AND_TouchEvent),
                                 reinterpret_cast<void**>(&VT_AND_TouchEvent))) {
-        LogMessage(Message::TouchHookFailed);
+        LogMessage(Message::kTouchHookFailed);
     }
 }
 
@@ -60,7 +60,7 @@ void InstallMatrixHook() {
     }
     if (VT_UpdateMatrices == nullptr) {
         game::DisableSkeletonGetter();
-        LogMessage(Message::MatrixHookFailed);
+        LogMessage(Message::kMatrixHookFailed);
     }
 }
 
@@ -79,19 +79,19 @@ VESTARO_EXPORT void OnModLoad() {
     logger->SetTag("Vestaro");
     if (aml == nullptr) {
         // Without the loader nothing can be bound or hooked; stay loaded and idle.
-        LogMessage(Message::LoaderMissing);
+        LogMessage(Message::kLoaderMissing);
         return;
     }
     if (game::GameHandle() == nullptr) {
-        LogMessage(Message::GameLibraryMissing);
+        LogMessage(Message::kGameLibraryMissing);
         return;
     }
 
     game::BindModFunctions();
-    if (!game::HasCalcScreenCoors()) LogMessage(Message::CalcScreenCoorsMissing);
-    if (!game::HasClothingFunctions()) LogMessage(Message::ClothesMissing);
-    if (!game::HasPad()) LogMessage(Message::GetPadMissing);
-    if (!game::HasSkeletonGetter()) LogMessage(Message::SkeletonGetterMissing);
+    if (!game::HasCalcScreenCoors()) LogMessage(Message::kCalcScreenCoorsMissing);
+    if (!game::HasClothingFunctions()) LogMessage(Message::kClothesMissing);
+    if (!game::HasPad()) LogMessage(Message::kGetPadMissing);
+    if (!game::HasSkeletonGetter()) LogMessage(Message::kSkeletonGetterMissing);
 
     InstallTouchHook();
     if (game::HasSkeletonGetter()) InstallMatrixHook();

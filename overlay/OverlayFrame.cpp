@@ -25,12 +25,12 @@ float StepFade(float fade, float target, float frameSeconds) {
 ScreenRefusal RefusalOf(int width, int height) {
     if (width < kMinScreenSide || height < kMinScreenSide || width > kMaxScreenSide ||
         height > kMaxScreenSide) {
-        return ScreenRefusal::OutOfRange;
+        return ScreenRefusal::kOutOfRange;
     }
     if (!WheelTexturesFit(ComputeOverlayLayout(width, height))) {
-        return ScreenRefusal::TextureTooLarge;
+        return ScreenRefusal::kTextureTooLarge;
     }
-    return ScreenRefusal::None;
+    return ScreenRefusal::kNone;
 }
 
 namespace {
@@ -45,7 +45,7 @@ void NoteRefusedScreen(const game::ScreenSize& screen, ScreenRefusal refusal) {
     frame.screenRefused = true;
     frame.refusedWidth = screen.width;
     frame.refusedHeight = screen.height;
-    if (refusal == ScreenRefusal::OutOfRange) {
+    if (refusal == ScreenRefusal::kOutOfRange) {
         LogScreenOutOfRange(screen.width, screen.height, kMinScreenSide, kMaxScreenSide);
     } else {
         const OverlayLayout layout = ComputeOverlayLayout(screen.width, screen.height);
@@ -74,8 +74,8 @@ bool DrawOverlayFrame() {
     const float h = static_cast<float>(screen.height);
     const bool rebuild = WheelTexturesNeedRebuild(w, h);
     const ScreenRefusal refusal =
-        rebuild ? RefusalOf(screen.width, screen.height) : ScreenRefusal::None;
-    if (refusal != ScreenRefusal::None) {
+        rebuild ? RefusalOf(screen.width, screen.height) : ScreenRefusal::kNone;
+    if (refusal != ScreenRefusal::kNone) {
         NoteRefusedScreen(screen, refusal);
         return false;
     }

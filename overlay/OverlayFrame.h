@@ -27,9 +27,9 @@ inline constexpr int kMaxScreenSide = 16384;
 
 // Why a screen size is not drawn on.
 enum class ScreenRefusal {
-    None,             // drawn on
-    OutOfRange,       // a side below kMinScreenSide or above kMaxScreenSide
-    TextureTooLarge,  // the wheel would need a texture side above kMaxTextureSide
+    kNone,             // drawn on
+    kOutOfRange,       // a side below kMinScreenSide or above kMaxScreenSide
+    kTextureTooLarge,  // the wheel would need a texture side above kMaxTextureSide
 };
 ScreenRefusal RefusalOf(int width, int height);
 

@@ -104,7 +104,7 @@ bool BuildWheelTextures(int width, int height, const OverlayLayout& layout,
     if (result.outcome == PipelineOutcome::kFault) {
         LogTextureDrawFault(result.fault);  // a fault of the code, never taken for memory
     } else {
-        LogMessage(Message::TextureBuildFailed);
+        LogMessage(Message::kTextureBuildFailed);
     }
     return false;
 }

@@ -59,8 +59,8 @@ bool WheelBuildDue(float w, float h, int64_t nowMs);
 // Releases, then rasterises all 37 textures for the screen with `ops` (the fast
 // rasterisers unless a test says otherwise); true when all exist. Expects a
 // layout that fits (WheelTexturesFit). A failed build logs one line and notes the
-// time, so the next attempt waits (WheelBuildDue): TextureBuildFailed when the
-// game cannot make a texture or memory runs out, TextureDrawFault when the
+// time, so the next attempt waits (WheelBuildDue): kTextureBuildFailed when the
+// game cannot make a texture or memory runs out, kTextureDrawFault when the
 // drawing code threw anything else.
 bool BuildWheelTextures(int width, int height, const OverlayLayout& layout,
                         const raster::RasterOps& ops = raster::kFastRasterOps);

@@ -116,11 +116,11 @@ struct GameVariable {
     }
 };
 
-constinit GameVariable userPause{kSymbols.userPause, Message::UserPauseMissing, nullptr};
-constinit GameVariable codePause{kSymbols.codePause, Message::CodePauseMissing, nullptr};
-constinit GameVariable cutsceneRunning{kSymbols.cutsceneRunning, Message::CutsceneFlagMissing,
+constinit GameVariable userPause{kSymbols.userPause, Message::kUserPauseMissing, nullptr};
+constinit GameVariable codePause{kSymbols.codePause, Message::kCodePauseMissing, nullptr};
+constinit GameVariable cutsceneRunning{kSymbols.cutsceneRunning, Message::kCutsceneFlagMissing,
                                        nullptr};
-constinit GameVariable rsGlobal{kSymbols.rsGlobal, Message::ScreenRecordMissing, nullptr};
+constinit GameVariable rsGlobal{kSymbols.rsGlobal, Message::kScreenRecordMissing, nullptr};
 
 bool ReadFlag(GameVariable& variable) {
     return *variable.Get() != 0;

@@ -10,31 +10,30 @@
 
 enum class Message : int32_t {
     // Load time (OnModLoad, the kit's events).
-    LoaderMissing,           // no loader interface: nothing is bound or hooked
-    GameLibraryMissing,      // the loader cannot give libGTASA.so
-    CalcScreenCoorsMissing,  // looked up, never called
-    ClothesMissing,          // SetTextureAndModel or RebuildPlayer: toggles change nothing
-    GetPadMissing,           // no camera hold, no movement cancel
-    SkeletonGetterMissing,   // no animation, every toggle immediate
-    TouchEntryMissing,       // the wheel cannot open
-    TouchHookFailed,         // the wheel cannot open
-    MatrixHookFailed,        // no animation
-    EventSymbolMissing,      // %s event, %s symbol: that event's handlers never run
-    EventHookFailed,         // %s event: its handlers never run
+    kLoaderMissing,           // no loader interface: nothing is bound or hooked
+    kGameLibraryMissing,      // the loader cannot give libGTASA.so
+    kCalcScreenCoorsMissing,  // looked up, never called
+    kClothesMissing,          // SetTextureAndModel or RebuildPlayer: toggles change nothing
+    kGetPadMissing,           // no camera hold, no movement cancel
+    kSkeletonGetterMissing,   // no animation, every toggle immediate
+    kTouchEntryMissing,       // the wheel cannot open
+    kTouchHookFailed,         // the wheel cannot open
+    kMatrixHookFailed,        // no animation
+    kEventSymbolMissing,      // %s event, %s symbol: that event's handlers never run
+    kEventHookFailed,         // %s event: its handlers never run
     // Running.
-    AnimationStarted,       // %d item, %d nodes, %.2f scale
-    SkeletonNotRecognised,  // %d failure code, %p skeleton: the toggle is immediate
-    TextureBuildFailed,     // a wheel texture could not be made; tried again later
-    ScreenOutOfRange,       // %dx%d screen, %d..%d the sides drawn on: the wheel is not drawn
-    WheelTextureTooLarge,   // %dx%d screen, %d side it needs, %d the limit: not drawn
-    TextureDrawFault,  // %s what was thrown: a fault of the drawing code, not memory; tried again
-                       // later
+    kAnimationStarted,       // %d item, %d nodes, %.2f scale
+    kSkeletonNotRecognised,  // %d failure code, %p skeleton: the toggle is immediate
+    kTextureBuildFailed,     // a wheel texture could not be made; tried again later
+    kScreenOutOfRange,       // %dx%d screen, %d..%d the sides drawn on: the wheel is not drawn
+    kWheelTextureTooLarge,   // %dx%d screen, %d side it needs, %d the limit: not drawn
+    kTextureDrawFault,       // %s what was thrown: a fault of the drawing code; tried again later
     // Running, once each: a game variable the game library lacks, the first time
     // it is read. It reads as zero from then on.
-    UserPauseMissing,     // the user's pause is never seen
-    CodePauseMissing,     // the game's own pause is never seen
-    CutsceneFlagMissing,  // cutscenes are never seen
-    ScreenRecordMissing,  // the screen reads as 0 x 0: the wheel cannot open
+    kUserPauseMissing,     // the user's pause is never seen
+    kCodePauseMissing,     // the game's own pause is never seen
+    kCutsceneFlagMissing,  // cutscenes are never seen
+    kScreenRecordMissing,  // the screen reads as 0 x 0: the wheel cannot open
 };
 
 struct MessageText {
@@ -44,27 +43,27 @@ struct MessageText {
 
 // clang-format off
 inline constexpr MessageText kMessages[] = {
-    {Message::LoaderMissing,          "AMLInterface tidak tersedia (libAML.so/GetInterface gagal) -> Vestaro nonaktif, tidak ada hook"},
-    {Message::GameLibraryMissing,     "libGTASA.so tidak ketemu lewat AML -> Vestaro nonaktif, tidak ada hook"},
-    {Message::CalcScreenCoorsMissing, "symbol CalcScreenCoors tidak ketemu (unused for open)"},
-    {Message::ClothesMissing,         "symbol clothes tidak ketemu -> fitur lepas/pasang nonaktif"},
-    {Message::GetPadMissing,          "symbol CPad::GetPad tidak ketemu -> camera lock nonaktif"},
-    {Message::SkeletonGetterMissing,  "symbol GetAnimHierarchyFromSkinClump tidak ketemu -> animasi nonaktif (toggle langsung)"},
-    {Message::TouchEntryMissing,      "symbol AND_TouchEvent tidak ketemu -> roda tidak bisa dibuka"},
-    {Message::TouchHookFailed,        "hook AND_TouchEvent gagal -> roda tidak bisa dibuka"},
-    {Message::MatrixHookFailed,       "hook UpdateMatrices gagal -> animasi nonaktif"},
-    {Message::EventSymbolMissing,     "event %s: symbol %s tidak ketemu -> handler tidak jalan"},
-    {Message::EventHookFailed,        "event %s: hook gagal -> handler tidak jalan"},
-    {Message::AnimationStarted,       "[Vestaro] animasi item %d mulai (node=%d skala=%.2f)"},
-    {Message::SkeletonNotRecognised,  "[Vestaro] skeleton tidak dikenali (kode %d, hier=%p) -> toggle langsung tanpa animasi"},
-    {Message::TextureBuildFailed,     "[Vestaro] gagal membuat sebagian tekstur"},
-    {Message::ScreenOutOfRange,       "[Vestaro] ukuran layar %dx%d di luar %d..%d piksel -> roda tidak digambar"},
-    {Message::WheelTextureTooLarge,   "[Vestaro] layar %dx%d butuh tekstur %d piksel, batas %d -> roda tidak digambar"},
-    {Message::TextureDrawFault,       "[Vestaro] kesalahan kode saat menggambar tekstur (%s), bukan kehabisan memori"},
-    {Message::UserPauseMissing,       "[Vestaro] variabel CTimer::m_UserPause tidak ketemu -> jeda tidak dikenali, roda tetap tampil saat game dijeda"},
-    {Message::CodePauseMissing,       "[Vestaro] variabel CTimer::m_CodePause tidak ketemu -> jeda tidak dikenali, roda tetap tampil saat game dijeda"},
-    {Message::CutsceneFlagMissing,    "[Vestaro] variabel CCutsceneMgr::ms_running tidak ketemu -> cutscene tidak dikenali, roda tidak ditutup saat cutscene"},
-    {Message::ScreenRecordMissing,    "[Vestaro] variabel RsGlobal tidak ketemu -> ukuran layar tidak diketahui, roda tidak bisa dibuka"},
+    {Message::kLoaderMissing,          "AMLInterface tidak tersedia (libAML.so/GetInterface gagal) -> Vestaro nonaktif, tidak ada hook"},
+    {Message::kGameLibraryMissing,     "libGTASA.so tidak ketemu lewat AML -> Vestaro nonaktif, tidak ada hook"},
+    {Message::kCalcScreenCoorsMissing, "symbol CalcScreenCoors tidak ketemu (unused for open)"},
+    {Message::kClothesMissing,         "symbol clothes tidak ketemu -> fitur lepas/pasang nonaktif"},
+    {Message::kGetPadMissing,          "symbol CPad::GetPad tidak ketemu -> camera lock nonaktif"},
+    {Message::kSkeletonGetterMissing,  "symbol GetAnimHierarchyFromSkinClump tidak ketemu -> animasi nonaktif (toggle langsung)"},
+    {Message::kTouchEntryMissing,      "symbol AND_TouchEvent tidak ketemu -> roda tidak bisa dibuka"},
+    {Message::kTouchHookFailed,        "hook AND_TouchEvent gagal -> roda tidak bisa dibuka"},
+    {Message::kMatrixHookFailed,       "hook UpdateMatrices gagal -> animasi nonaktif"},
+    {Message::kEventSymbolMissing,     "event %s: symbol %s tidak ketemu -> handler tidak jalan"},
+    {Message::kEventHookFailed,        "event %s: hook gagal -> handler tidak jalan"},
+    {Message::kAnimationStarted,       "[Vestaro] animasi item %d mulai (node=%d skala=%.2f)"},
+    {Message::kSkeletonNotRecognised,  "[Vestaro] skeleton tidak dikenali (kode %d, hier=%p) -> toggle langsung tanpa animasi"},
+    {Message::kTextureBuildFailed,     "[Vestaro] gagal membuat sebagian tekstur"},
+    {Message::kScreenOutOfRange,       "[Vestaro] ukuran layar %dx%d di luar %d..%d piksel -> roda tidak digambar"},
+    {Message::kWheelTextureTooLarge,   "[Vestaro] layar %dx%d butuh tekstur %d piksel, batas %d -> roda tidak digambar"},
+    {Message::kTextureDrawFault,       "[Vestaro] kesalahan kode saat menggambar tekstur (%s), bukan kehabisan memori"},
+    {Message::kUserPauseMissing,       "[Vestaro] variabel CTimer::m_UserPause tidak ketemu -> jeda tidak dikenali, roda tetap tampil saat game dijeda"},
+    {Message::kCodePauseMissing,       "[Vestaro] variabel CTimer::m_CodePause tidak ketemu -> jeda tidak dikenali, roda tetap tampil saat game dijeda"},
+    {Message::kCutsceneFlagMissing,    "[Vestaro] variabel CCutsceneMgr::ms_running tidak ketemu -> cutscene tidak dikenali, roda tidak ditutup saat cutscene"},
+    {Message::kScreenRecordMissing,    "[Vestaro] variabel RsGlobal tidak ketemu -> ukuran layar tidak diketahui, roda tidak bisa dibuka"},
 };
 // clang-format on
 

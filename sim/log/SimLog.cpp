@@ -14,7 +14,7 @@ bool drawingFaultsAllowed = false;
 // The drawing-fault line is a fault of the library's code: every test, the soak,
 // the fuzzers and the simulator stop on it, unless a test planted the fault.
 bool IsDrawingFault(const char* text) {
-    const char* format = MessageTextOf(Message::TextureDrawFault);
+    const char* format = MessageTextOf(Message::kTextureDrawFault);
     const size_t fixed = std::strcspn(format, "%");
     return text != nullptr && std::strncmp(text, format, fixed) == 0;
 }

@@ -86,7 +86,7 @@ TEST_F(LibraryAllocationTest, ARefusedScreenSizeAllocatesNothing) {
 }
 
 TEST_F(LibraryAllocationTest, AFailedAllocationIsAFailedBuild) {
-    const std::string buildFailed = MessageTextOf(Message::TextureBuildFailed);
+    const std::string buildFailed = MessageTextOf(Message::kTextureBuildFailed);
     // How many allocations one build of the library makes at this size.
     sim::SetScreenSize(320, 180);
     LoadAndFindTheLibrary();

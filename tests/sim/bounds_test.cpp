@@ -32,8 +32,8 @@ constexpr RefusedScreen kRefusedScreens[] = {
 
 std::string LineFor(const RefusedScreen& s) {
     if (s.tooLarge)
-        return MessageLine(Message::WheelTextureTooLarge, s.width, s.height, s.side, 4096);
-    return MessageLine(Message::ScreenOutOfRange, s.width, s.height, 100, 16384);
+        return MessageLine(Message::kWheelTextureTooLarge, s.width, s.height, s.side, 4096);
+    return MessageLine(Message::kScreenOutOfRange, s.width, s.height, 100, 16384);
 }
 
 std::string Size(const RefusedScreen& s) {
@@ -202,8 +202,8 @@ TEST_F(BoundsTest, AnOverflowingForwardDirectionLeavesTheSkeletonAsTheGameMadeIt
     sim::Tap(sim::SectorPoint(2));
     sim::Frame();
     EXPECT_EQ(RebuildCalls(), 1);
-    EXPECT_EQ(sim::CountLog(
-                  MessageLine(Message::SkeletonNotRecognised, 8, static_cast<const void*>(player))),
+    EXPECT_EQ(sim::CountLog(MessageLine(Message::kSkeletonNotRecognised, 8,
+                                        static_cast<const void*>(player))),
               1);
     EXPECT_EQ(Records(player), plain);
 }

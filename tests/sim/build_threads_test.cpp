@@ -83,7 +83,7 @@ TEST_F(BuildThreadsTest, AnyProcessorCountGivesTheGameTheSameCallsAndPictures) {
         EXPECT_TRUE(build.calls == alone.calls);
         EXPECT_TRUE(build.pictures == alone.pictures);
         EXPECT_EQ(sim::RenderWareCallsOffGameThread(), 0);
-        EXPECT_EQ(sim::CountLog(MessageTextOf(Message::TextureBuildFailed)), 0);
+        EXPECT_EQ(sim::CountLog(MessageTextOf(Message::kTextureBuildFailed)), 0);
     }
 }
 
@@ -99,11 +99,11 @@ TEST_F(BuildThreadsTest, ThreadsThatCannotStartLeaveTheBuildToTheGameThread) {
     EXPECT_TRUE(build.drawn);
     EXPECT_TRUE(build.calls == alone.calls);
     EXPECT_TRUE(build.pictures == alone.pictures);
-    EXPECT_EQ(sim::CountLog(MessageTextOf(Message::TextureBuildFailed)), 0);
+    EXPECT_EQ(sim::CountLog(MessageTextOf(Message::kTextureBuildFailed)), 0);
 }
 
 TEST_F(BuildThreadsTest, MemoryRunningOutOnAnyThreadIsOneFailedBuild) {
-    const std::string buildFailed = MessageTextOf(Message::TextureBuildFailed);
+    const std::string buildFailed = MessageTextOf(Message::kTextureBuildFailed);
     // At 1280 x 720 each kind of picture has a canvas size of its own: the ring (the
     // first picture), the icons (in the middle) and the labels (the last).
     const struct {

@@ -43,21 +43,21 @@ TEST(CheckGameTest, NamesFoundAndMissingAndTheLinesTheModWouldWrite) {
          "libVestaro64.so",
          {game::kSymbols.calcScreenCoors, game::kSymbols.getPad, game::kSymbols.touchEvent,
           game::kSymbols.hudDraw, game::kSymbols.userPause},
-         {MessageLine(Message::CalcScreenCoorsMissing), MessageLine(Message::GetPadMissing),
-          MessageLine(Message::TouchEntryMissing),
-          MessageLine(Message::EventSymbolMissing, "drawHud", game::kSymbols.hudDraw)},
-         {MessageLine(Message::UserPauseMissing)}},
+         {MessageLine(Message::kCalcScreenCoorsMissing), MessageLine(Message::kGetPadMissing),
+          MessageLine(Message::kTouchEntryMissing),
+          MessageLine(Message::kEventSymbolMissing, "drawHud", game::kSymbols.hudDraw)},
+         {MessageLine(Message::kUserPauseMissing)}},
         {"armv7-some.so",
          "ARM (32-bit)",
          "libVestaro.so",
          {game::kSymbols.setTextureAndModel, game::kSymbols.getAnimHierarchy,
           game::kSymbols.shutdownRenderWare, game::kSymbols.rsGlobal,
           game::kSymbols.rwTextureCreate},
-         {MessageLine(Message::ClothesMissing), MessageLine(Message::SkeletonGetterMissing),
-          MessageLine(Message::EventSymbolMissing, "shutdownRw",
+         {MessageLine(Message::kClothesMissing), MessageLine(Message::kSkeletonGetterMissing),
+          MessageLine(Message::kEventSymbolMissing, "shutdownRw",
                       game::kSymbols.shutdownRenderWare)},
          // No screen size: the double tap never lands in the middle.
-         {MessageLine(Message::ScreenRecordMissing)}},
+         {MessageLine(Message::kScreenRecordMissing)}},
     };
     for (const GameLibrary& library : libraries) {
         SCOPED_TRACE(library.file);

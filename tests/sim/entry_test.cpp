@@ -21,11 +21,11 @@ constexpr const char* kGetAnimHierarchy = game::kSymbols.getAnimHierarchy;
 constexpr const char* kTouchEvent = game::kSymbols.touchEvent;
 constexpr const char* kUpdateMatrices = game::kSymbols.updateMatrices;
 
-const std::string kLineCalc = MessageLine(Message::CalcScreenCoorsMissing);
-const std::string kLineClothes = MessageLine(Message::ClothesMissing);
-const std::string kLinePad = MessageLine(Message::GetPadMissing);
-const std::string kLineAnim = MessageLine(Message::SkeletonGetterMissing);
-const std::string kLineHookFailed = MessageLine(Message::MatrixHookFailed);
+const std::string kLineCalc = MessageLine(Message::kCalcScreenCoorsMissing);
+const std::string kLineClothes = MessageLine(Message::kClothesMissing);
+const std::string kLinePad = MessageLine(Message::kGetPadMissing);
+const std::string kLineAnim = MessageLine(Message::kSkeletonGetterMissing);
+const std::string kLineHookFailed = MessageLine(Message::kMatrixHookFailed);
 
 using EntryTest = SimTest;
 
@@ -109,7 +109,7 @@ TEST_F(EntryTest, AHookWithoutATrampolineIsLoggedAndNeverCalledThrough) {
     sim::LoseTrampoline(kUpdateMatrices);
     Load();
     EXPECT_EQ(LogTexts(),
-              (std::vector<std::string>{MessageLine(Message::TouchHookFailed), kLineHookFailed}));
+              (std::vector<std::string>{MessageLine(Message::kTouchHookFailed), kLineHookFailed}));
     EXPECT_EQ(Exported<void*>("VT_AND_TouchEvent"), nullptr);
     EXPECT_EQ(Exported<void*>("VT_UpdateMatrices"), nullptr);
     sim::SetUpdateMatricesResult(7);
@@ -140,7 +140,7 @@ TEST_F(EntryTest, WithoutTheLoaderInterfaceTheLibraryStaysLoadedAndIdle) {
 TEST_F(EntryTest, WithoutTheTouchEntryTheRestStillLoads) {
     sim::HideSymbol(kTouchEvent);
     Load();
-    EXPECT_EQ(LogTexts(), std::vector<std::string>{MessageLine(Message::TouchEntryMissing)});
+    EXPECT_EQ(LogTexts(), std::vector<std::string>{MessageLine(Message::kTouchEntryMissing)});
     EXPECT_EQ(Exported<void*>("VT_AND_TouchEvent"), nullptr);
     EXPECT_NE(Exported<void*>("VT_UpdateMatrices"), nullptr);
     sim::Tap(sim::ScreenCentre());
@@ -151,7 +151,7 @@ TEST_F(EntryTest, WithoutTheTouchEntryTheRestStillLoads) {
 TEST_F(EntryTest, FailedTouchHookIsLoggedAndHarmless) {
     sim::FailHook(kTouchEvent);
     Load();
-    EXPECT_EQ(LogTexts(), std::vector<std::string>{MessageLine(Message::TouchHookFailed)});
+    EXPECT_EQ(LogTexts(), std::vector<std::string>{MessageLine(Message::kTouchHookFailed)});
     sim::Tap(sim::ScreenCentre());
     EXPECT_EQ(sim::TouchesSeen().size(), 2u);
 }

@@ -104,19 +104,19 @@ bool Has(const FaultRow& row, uint32_t fault) {
 
 // The log the library writes for a row, line by line, from its table of texts.
 std::vector<std::string> ExpectedLog(const FaultRow& row) {
-    if (Has(row, kNoLoader)) return {MessageLine(Message::LoaderMissing)};
+    if (Has(row, kNoLoader)) return {MessageLine(Message::kLoaderMissing)};
     std::vector<std::string> log;
-    if (Has(row, kNoCalcScreenCoors)) log.push_back(MessageLine(Message::CalcScreenCoorsMissing));
+    if (Has(row, kNoCalcScreenCoors)) log.push_back(MessageLine(Message::kCalcScreenCoorsMissing));
     if (Has(row, kNoSetTextureAndModel | kNoRebuildPlayer)) {
-        log.push_back(MessageLine(Message::ClothesMissing));
+        log.push_back(MessageLine(Message::kClothesMissing));
     }
-    if (Has(row, kNoGetPad)) log.push_back(MessageLine(Message::GetPadMissing));
-    if (Has(row, kNoSkeletonGetter)) log.push_back(MessageLine(Message::SkeletonGetterMissing));
-    if (Has(row, kNoTouchEntry)) log.push_back(MessageLine(Message::TouchEntryMissing));
-    if (Has(row, kTouchHookRefused)) log.push_back(MessageLine(Message::TouchHookFailed));
+    if (Has(row, kNoGetPad)) log.push_back(MessageLine(Message::kGetPadMissing));
+    if (Has(row, kNoSkeletonGetter)) log.push_back(MessageLine(Message::kSkeletonGetterMissing));
+    if (Has(row, kNoTouchEntry)) log.push_back(MessageLine(Message::kTouchEntryMissing));
+    if (Has(row, kTouchHookRefused)) log.push_back(MessageLine(Message::kTouchHookFailed));
     const bool animation = !Has(row, kNoSkeletonGetter | kMatrixHookRefused);
     if (!Has(row, kNoSkeletonGetter) && Has(row, kMatrixHookRefused)) {
-        log.push_back(MessageLine(Message::MatrixHookFailed));
+        log.push_back(MessageLine(Message::kMatrixHookFailed));
     }
 
     if (Has(row, kNoTouchEntry | kTouchHookRefused)) return log;  // the wheel never opens
@@ -126,12 +126,12 @@ std::vector<std::string> ExpectedLog(const FaultRow& row) {
         const int drawnFrames =
             kOpenFrames + kItems * kToggleFrames + kCloseFrames + kFadeOutFrames;
         const int attempts = 1 + (drawnFrames - 1) / kRetryFrames;
-        for (int i = 0; i < attempts; ++i) log.push_back(MessageLine(Message::TextureBuildFailed));
+        for (int i = 0; i < attempts; ++i) log.push_back(MessageLine(Message::kTextureBuildFailed));
         return log;
     }
     for (int item = 0; item < kItems; ++item) {
-        log.push_back(animation ? MessageLine(Message::AnimationStarted, item, 32, 1.0)
-                                : MessageLine(Message::SkeletonNotRecognised, 0,
+        log.push_back(animation ? MessageLine(Message::kAnimationStarted, item, 32, 1.0)
+                                : MessageLine(Message::kSkeletonNotRecognised, 0,
                                               static_cast<const void*>(nullptr)));
     }
     return log;

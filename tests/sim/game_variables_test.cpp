@@ -25,18 +25,18 @@ TEST_F(GameVariablesTest, EachMissingVariableSaysSoOnceWhenFirstReadAndReadsAsZe
     } cases[] = {
         // The first tick reads both pause flags and the cutscene flag (may the
         // player use the wheel?). Unseen, a pause leaves the open wheel on screen.
-        {game::kSymbols.userPause, Message::UserPauseMissing, [] { sim::Frame(); },
+        {game::kSymbols.userPause, Message::kUserPauseMissing, [] { sim::Frame(); },
          [] {
              sim::SetUserPause(true);
              return OpenedByADoubleTap() && (sim::Frames(5), WheelShown());
          }},
-        {game::kSymbols.codePause, Message::CodePauseMissing, [] { sim::Frame(); },
+        {game::kSymbols.codePause, Message::kCodePauseMissing, [] { sim::Frame(); },
          [] {
              sim::SetCodePause(true);
              return OpenedByADoubleTap() && (sim::Frames(5), WheelShown());
          }},
         // An unseen cutscene neither closes the wheel nor hides it.
-        {game::kSymbols.cutsceneRunning, Message::CutsceneFlagMissing, [] { sim::Frame(); },
+        {game::kSymbols.cutsceneRunning, Message::kCutsceneFlagMissing, [] { sim::Frame(); },
          [] {
              if (!OpenedByADoubleTap()) return false;
              sim::SetCutscene(true);
@@ -45,7 +45,7 @@ TEST_F(GameVariablesTest, EachMissingVariableSaysSoOnceWhenFirstReadAndReadsAsZe
          }},
         // A press with the wheel closed reads the screen (is it in the centre
         // cell?); 0 x 0 has no centre cell, so the wheel never opens.
-        {game::kSymbols.rsGlobal, Message::ScreenRecordMissing,
+        {game::kSymbols.rsGlobal, Message::kScreenRecordMissing,
          [] { sim::Tap(sim::ScreenCentre()); }, [] { return !OpenedByADoubleTap(); }},
     };
     for (const auto& c : cases) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::string kBuildFailed = MessageLine(Message::TextureBuildFailed);
+const std::string kBuildFailed = MessageLine(Message::kTextureBuildFailed);
 constexpr int kTextures = kWheelTextureCount;
 constexpr int kIdleDraws = 9;  // ring, seven icons, label
 

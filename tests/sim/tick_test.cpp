@@ -114,7 +114,7 @@ TEST_F(TickTest, AnItemWithNothingWornLetsTheNextStartInTheSameTick) {
     sim::Tap(sim::SectorPoint(1));
     sim::GameProcess();
     EXPECT_EQ(LogTexts(),
-              std::vector<std::string>{MessageLine(Message::AnimationStarted, 1, 32, 1.0)});
+              std::vector<std::string>{MessageLine(Message::kAnimationStarted, 1, 32, 1.0)});
 }
 
 }  // namespace

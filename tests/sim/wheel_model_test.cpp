@@ -483,7 +483,7 @@ class WheelModelTest : public SimTest {
                     std::string(" gesture ") + kItemNames[std::stoi(text.substr(started.size()))];
             } else if (text.rfind("[Vestaro] skeleton tidak dikenali", 0) == 0) {
                 out += " immediate";
-            } else if (text == MessageTextOf(Message::TextureBuildFailed)) {
+            } else if (text == MessageTextOf(Message::kTextureBuildFailed)) {
                 out += " build failed";
             } else {
                 out += " (" + text + ")";

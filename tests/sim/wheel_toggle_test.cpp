@@ -31,7 +31,7 @@ TEST_F(WheelTest, HatComesOffAtItsApplyTimeAndGoesBackWithTheSavedKeys) {
     const int64_t startTick = sim::TicksDone();
     sim::Frames(60);
 
-    EXPECT_EQ(sim::CountLog(MessageLine(Message::AnimationStarted, 0, 32, 1.0)), 1);
+    EXPECT_EQ(sim::CountLog(MessageLine(Message::kAnimationStarted, 0, 32, 1.0)), 1);
     const std::vector<sim::ClothesCall> calls = sim::ClothesCalls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].kind, sim::ClothesCall::SetTextureAndModel);
@@ -176,7 +176,7 @@ TEST_F(WheelTest, WithoutTheSkeletonGetterEveryToggleIsImmediate) {
     const std::vector<sim::ClothesCall> calls = CallsForSlot(kHatSlot);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].tick, tick);
-    EXPECT_EQ(sim::CountLog(MessageLine(Message::SkeletonNotRecognised, 0, nullptr)), 1);
+    EXPECT_EQ(sim::CountLog(MessageLine(Message::kSkeletonNotRecognised, 0, nullptr)), 1);
 }
 
 TEST_F(WheelTest, AnUnrecognisedSkeletonTogglesAtOnceAndLogsItsCode) {
@@ -191,9 +191,9 @@ TEST_F(WheelTest, AnUnrecognisedSkeletonTogglesAtOnceAndLogsItsCode) {
     const std::vector<sim::ClothesCall> calls = CallsForSlot(kHatSlot);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].tick, tick);
-    EXPECT_EQ(
-        sim::CountLog(MessageLine(Message::SkeletonNotRecognised, 2, static_cast<void*>(skeleton))),
-        1);
+    EXPECT_EQ(sim::CountLog(
+                  MessageLine(Message::kSkeletonNotRecognised, 2, static_cast<void*>(skeleton))),
+              1);
 }
 
 }  // namespace

@@ -43,14 +43,14 @@ bool StartsWithFormat(const std::string& text, Message message, size_t* length =
 // A running line of the library as the model names it; false for any other line.
 bool Classify(const std::string& text, LogLine& line) {
     size_t prefix = 0;
-    if (StartsWithFormat(text, Message::AnimationStarted, &prefix)) {
+    if (StartsWithFormat(text, Message::kAnimationStarted, &prefix)) {
         line = {LogLine::kAnimationStarted, std::atoi(text.c_str() + prefix)};
-    } else if (StartsWithFormat(text, Message::SkeletonNotRecognised)) {
+    } else if (StartsWithFormat(text, Message::kSkeletonNotRecognised)) {
         line = {LogLine::kNotRecognised};
-    } else if (StartsWithFormat(text, Message::TextureBuildFailed)) {
+    } else if (StartsWithFormat(text, Message::kTextureBuildFailed)) {
         line = {LogLine::kBuildFailed};
-    } else if (StartsWithFormat(text, Message::ScreenOutOfRange) ||
-               StartsWithFormat(text, Message::WheelTextureTooLarge)) {
+    } else if (StartsWithFormat(text, Message::kScreenOutOfRange) ||
+               StartsWithFormat(text, Message::kWheelTextureTooLarge)) {
         line = {LogLine::kScreenRefused};
     } else {
         return false;

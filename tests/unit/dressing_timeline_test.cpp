@@ -206,12 +206,12 @@ class DressingTest : public ::testing::Test {
 };
 
 std::string NotRecognisedLine(int code, const void* hierarchy) {
-    return MessageLine(Message::SkeletonNotRecognised, code, hierarchy);
+    return MessageLine(Message::kSkeletonNotRecognised, code, hierarchy);
 }
 
 TEST_F(DressingTest, StartRecognisesLogsAndMarksTheItem) {
     ASSERT_TRUE(TryStartDressing(ped.get(), kItemShoes));
-    EXPECT_EQ(sim::CountLog(MessageLine(Message::AnimationStarted, 4, 32, 1.0)), 1);
+    EXPECT_EQ(sim::CountLog(MessageLine(Message::kAnimationStarted, 4, 32, 1.0)), 1);
     EXPECT_TRUE(dressing.active);
     EXPECT_EQ(dressing.item, kItemShoes);
     EXPECT_EQ(dressing.elapsed, 0.42f);

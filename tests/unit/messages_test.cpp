@@ -39,19 +39,19 @@ TEST_F(MessagesTest, EachWriterWritesItsRowWithItsValues) {
         std::string expected;
     } cases[] = {
         {[](const void*) { LogEventSymbolMissing("drawHud", "_ZN4CHud4DrawEv"); },
-         MessageLine(Message::EventSymbolMissing, "drawHud", "_ZN4CHud4DrawEv")},
+         MessageLine(Message::kEventSymbolMissing, "drawHud", "_ZN4CHud4DrawEv")},
         {[](const void*) { LogEventHookFailed("gameProcess"); },
-         MessageLine(Message::EventHookFailed, "gameProcess")},
+         MessageLine(Message::kEventHookFailed, "gameProcess")},
         {[](const void*) { LogAnimationStarted(4, 32, 1.3449f); },
-         MessageLine(Message::AnimationStarted, 4, 32, static_cast<double>(1.3449f))},
+         MessageLine(Message::kAnimationStarted, 4, 32, static_cast<double>(1.3449f))},
         {[](const void* h) { LogSkeletonNotRecognised(7, h); },
-         MessageLine(Message::SkeletonNotRecognised, 7, static_cast<const void*>(&hierarchy))},
+         MessageLine(Message::kSkeletonNotRecognised, 7, static_cast<const void*>(&hierarchy))},
         {[](const void*) { LogScreenOutOfRange(-1, 720, 100, 16384); },
-         MessageLine(Message::ScreenOutOfRange, -1, 720, 100, 16384)},
+         MessageLine(Message::kScreenOutOfRange, -1, 720, 100, 16384)},
         {[](const void*) { LogWheelTextureTooLarge(16384, 8815, 8192, 4096); },
-         MessageLine(Message::WheelTextureTooLarge, 16384, 8815, 8192, 4096)},
+         MessageLine(Message::kWheelTextureTooLarge, 16384, 8815, 8192, 4096)},
         {[](const void*) { LogTextureDrawFault("vector::_M_range_check"); },
-         MessageLine(Message::TextureDrawFault, "vector::_M_range_check")},
+         MessageLine(Message::kTextureDrawFault, "vector::_M_range_check")},
     };
     sim::SetDrawingFaultsAllowed(true);  // the fault line is written here on purpose
     for (const auto& c : cases) {

@@ -19,22 +19,22 @@ TEST(ScreenRefusal, SidesOutsideTheRangeOrTexturesAboveTheLimitAreRefused) {
         int width, height;
         ScreenRefusal refusal;
     } cases[] = {
-        {1280, 720, ScreenRefusal::None},
-        {100, 100, ScreenRefusal::None},
-        {7680, 4320, ScreenRefusal::None},
-        {16384, 8814, ScreenRefusal::None},  // the highest screen whose ring fits 4096
-        {16384, 8815, ScreenRefusal::TextureTooLarge},
-        {8815, 16384, ScreenRefusal::TextureTooLarge},
-        {99, 720, ScreenRefusal::OutOfRange},
-        {1280, 99, ScreenRefusal::OutOfRange},
-        {0, 0, ScreenRefusal::OutOfRange},
-        {-1280, 720, ScreenRefusal::OutOfRange},
-        {1280, -720, ScreenRefusal::OutOfRange},
-        {16385, 720, ScreenRefusal::OutOfRange},
-        {1280, 16385, ScreenRefusal::OutOfRange},
-        {100000, 50000, ScreenRefusal::OutOfRange},
-        {kIntMax, kIntMax, ScreenRefusal::OutOfRange},
-        {kIntMin, kIntMin, ScreenRefusal::OutOfRange},
+        {1280, 720, ScreenRefusal::kNone},
+        {100, 100, ScreenRefusal::kNone},
+        {7680, 4320, ScreenRefusal::kNone},
+        {16384, 8814, ScreenRefusal::kNone},  // the highest screen whose ring fits 4096
+        {16384, 8815, ScreenRefusal::kTextureTooLarge},
+        {8815, 16384, ScreenRefusal::kTextureTooLarge},
+        {99, 720, ScreenRefusal::kOutOfRange},
+        {1280, 99, ScreenRefusal::kOutOfRange},
+        {0, 0, ScreenRefusal::kOutOfRange},
+        {-1280, 720, ScreenRefusal::kOutOfRange},
+        {1280, -720, ScreenRefusal::kOutOfRange},
+        {16385, 720, ScreenRefusal::kOutOfRange},
+        {1280, 16385, ScreenRefusal::kOutOfRange},
+        {100000, 50000, ScreenRefusal::kOutOfRange},
+        {kIntMax, kIntMax, ScreenRefusal::kOutOfRange},
+        {kIntMin, kIntMin, ScreenRefusal::kOutOfRange},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RefusalOf(c.width, c.height), c.refusal) << c.width << " x " << c.height;

@@ -379,8 +379,8 @@ class DrawingFaultTest : public ::testing::Test {
 
 TEST_F(DrawingFaultTest, IsLoggedAsAFaultNeverAsMemoryAndFailsTheBuild) {
     const std::string fault =
-        MessageLine(Message::TextureDrawFault, "planted: a glyph index past the font");
-    const std::string memory = MessageTextOf(Message::TextureBuildFailed);
+        MessageLine(Message::kTextureDrawFault, "planted: a glyph index past the font");
+    const std::string memory = MessageTextOf(Message::kTextureBuildFailed);
     EXPECT_FALSE(Build());
     EXPECT_FALSE(wheelTextures.built);
     EXPECT_EQ(sim::CountLog(fault), 1);
@@ -396,7 +396,7 @@ TEST_F(DrawingFaultTest, IsLoggedAsAFaultNeverAsMemoryAndFailsTheBuild) {
 TEST_F(DrawingFaultTest, MemoryRunningOutInTheSamePlaceIsNoFault) {
     throwBadAlloc.store(true);
     EXPECT_FALSE(Build());
-    EXPECT_EQ(sim::CountLog(MessageTextOf(Message::TextureBuildFailed)), 1);
+    EXPECT_EQ(sim::CountLog(MessageTextOf(Message::kTextureBuildFailed)), 1);
     EXPECT_EQ(sim::CountLogContaining("kesalahan kode"), 0);
 }
 

@@ -18,7 +18,7 @@ size_t LogLineCount();  // every line written since the last ClearLog, kept or n
 // Whether lines are kept for LogLines (on by default); a long soak counts them only.
 void SetLogKept(bool keep);
 void ClearLog();
-// A drawing-fault line (Message::TextureDrawFault) aborts the process unless
+// A drawing-fault line (Message::kTextureDrawFault) aborts the process unless
 // allowed here: only a test that plants such a fault allows it, and only while it runs.
 void SetDrawingFaultsAllowed(bool allowed);
 // Echo each line to stdout as it is written (the driver turns this on).
