@@ -15,7 +15,8 @@ Builds the fuzz preset, then runs every fuzz target (or the ones named) side by
 side at the lowest CPU priority until each has run its number of inputs or its
 time is up.
 
-  --runs N        inputs per target and worker (default 10000000)
+  --runs N        inputs per target and worker (default 10000000, or no limit
+                  when --time is given alone)
   --time SECONDS  stop a target after this long even if its inputs are not done
   --workers N     processes per target, sharing its corpus (default 1); one
                   target with as many workers as the machine has cores uses it all
@@ -42,7 +43,7 @@ usage_error() {
   exit 2
 }
 
-runs=10000000
+runs=""
 time_limit=0
 workers=1
 targets=()
@@ -70,6 +71,10 @@ while (($#)); do
   esac
 done
 ((${#targets[@]})) || targets=("${all_targets[@]}")
+# A campaign given only a time runs for that time, however fast its target is.
+if [[ -z $runs ]]; then
+  if ((time_limit > 0)); then runs=-1; else runs=10000000; fi
+fi
 ((workers >= 1)) || usage_error "--workers needs at least 1"
 
 scripts/setup.sh tests
