@@ -1,34 +1,63 @@
 # The instruction-count guard of the texture build: counts the instructions of
-# one whole first-open build on one thread (vestaro_build_cost) with valgrind's
-# cachegrind, the same on every run of the same binary, less the count of the
-# same program without the build, and fails when a height's count grew by more
-# than 2 % over the committed figure. A change that makes the build cheaper or
-# dearer on purpose updates the figures in a commit of its own:
+# one whole first-open build on one thread (vestaro_build_cost), the same on every
+# run of the same binary, less the count of the same program without the build,
+# and fails when a height's count grew by more than 2 % over the committed figure.
+# Two counters:
 #
-#   cmake -D VALGRIND=valgrind -D PROGRAM=build/host/tests/vestaro_build_cost \
+#   COUNTER=valgrind   the host build under valgrind's cachegrind (VALGRIND)
+#   COUNTER=qemu       an ARM build under QEMU's user-mode emulator (EMULATOR, the
+#                      preset's command list) with the project's instruction-counting
+#                      plugin (PLUGIN, count_instructions_plugin.cpp)
+#
+# A change that makes the build cheaper or dearer on purpose updates the figures in
+# a commit of its own:
+#
+#   cmake -D COUNTER=valgrind -D VALGRIND=valgrind -D PROGRAM=build/host/tests/vestaro_build_cost \
 #         -D FIGURES=tests/cost/build-instructions.txt -D UPDATE=ON -P tests/cost/check_build_cost.cmake
+#   cmake -D COUNTER=qemu -D "EMULATOR=qemu-aarch64;-L;/usr/aarch64-linux-gnu" \
+#         -D PLUGIN=build/arm64/tests/libvestaro_count_instructions.so \
+#         -D PROGRAM=build/arm64/tests/vestaro_build_cost \
+#         -D FIGURES=tests/cost/build-instructions-arm64.txt -D UPDATE=ON -P tests/cost/check_build_cost.cmake
 #
+# (armv7: "EMULATOR=qemu-arm;-L;/usr/arm-linux-gnueabihf", build/armv7, build-instructions-armv7.txt.)
 # FIGURES holds one line per screen height: "HEIGHT INSTRUCTIONS"; lines starting
-# with # are comments. HEIGHTS (a list) measures other heights and compares none.
+# with # are comments and are kept by UPDATE. HEIGHTS (a list) measures other
+# heights and compares none.
 
 cmake_minimum_required(VERSION 3.25)
 
 set(allowed_growth_percent 2)
 
-if(NOT VALGRIND OR NOT EXISTS "${VALGRIND}")
-  message(FATAL_ERROR "valgrind is not installed (scripts/setup.sh installs it): the build's instruction count cannot be measured")
+if(COUNTER STREQUAL "valgrind")
+  if(NOT VALGRIND OR NOT EXISTS "${VALGRIND}")
+    message(FATAL_ERROR "valgrind is not installed (scripts/setup.sh installs it): the build's instruction count cannot be measured")
+  endif()
+  set(counter_command ${VALGRIND} --tool=cachegrind --cache-sim=no --cachegrind-out-file=/dev/null)
+  set(count_pattern "I[ ]+refs:[ ]+([0-9,]+)")
+elseif(COUNTER STREQUAL "qemu")
+  list(GET EMULATOR 0 emulator_program)
+  find_program(emulator_path ${emulator_program} NO_CACHE)
+  if(NOT emulator_path)
+    message(FATAL_ERROR "${emulator_program} is not installed (scripts/setup.sh installs qemu-user): the ARM build's instruction count cannot be measured")
+  endif()
+  if(NOT PLUGIN OR NOT EXISTS "${PLUGIN}")
+    message(FATAL_ERROR "no instruction-counting plugin at '${PLUGIN}' (the target vestaro_count_instructions builds it)")
+  endif()
+  set(counter_command ${EMULATOR} -plugin ${PLUGIN} -d plugin)
+  set(count_pattern "vestaro instructions: ([0-9]+)")
+else()
+  message(FATAL_ERROR "COUNTER must be valgrind or qemu, not '${COUNTER}'")
 endif()
 
 function(count_instructions height out)
   execute_process(
-    COMMAND ${VALGRIND} --tool=cachegrind --cache-sim=no --cachegrind-out-file=/dev/null
-            ${PROGRAM} ${height}
+    COMMAND ${counter_command} ${PROGRAM} ${height}
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
   if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${PROGRAM} ${height} under valgrind failed (${result}):\n${output}${errors}")
+    message(FATAL_ERROR "${PROGRAM} ${height} under ${COUNTER} failed (${result}):\n${output}${errors}")
   endif()
-  if(NOT errors MATCHES "I[ ]+refs:[ ]+([0-9,]+)")
-    message(FATAL_ERROR "no instruction count in valgrind's output:\n${errors}")
+  if(NOT errors MATCHES "${count_pattern}")
+    message(FATAL_ERROR "no instruction count in the output of ${COUNTER} (does it load plugins?):\n${output}${errors}")
   endif()
   string(REPLACE "," "" count "${CMAKE_MATCH_1}")
   set(${out} ${count} PARENT_SCOPE)
@@ -45,9 +74,11 @@ if(HEIGHTS)
   return()
 endif()
 
+file(STRINGS ${FIGURES} comments REGEX "^#")
 file(STRINGS ${FIGURES} lines REGEX "^[0-9]")
 set(failures 0)
-set(updated "# Instructions of one whole first-open build on one thread (tests/cost/build_cost.cpp),\n# by valgrind's cachegrind; checked by tests/cost/check_build_cost.cmake.\n")
+list(JOIN comments "\n" updated)
+string(APPEND updated "\n")
 foreach(line IN LISTS lines)
   string(REGEX MATCH "^([0-9]+)[ ]+([0-9]+)" matched "${line}")
   set(height ${CMAKE_MATCH_1})
