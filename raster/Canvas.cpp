@@ -31,7 +31,8 @@ void Canvas::Reset(int32_t newWidth, int32_t newHeight) {
 
 void Canvas::Blend(int32_t x, int32_t y, const CanvasColor& colour, float coverage) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    raster::BlendPixel(raster::PixelIn(raster::RowOf(*this, y), x), colour, coverage);
+    raster::BlendPixel(raster::PixelIn(raster::RowOf(*this, y), x), raster::PaintOf(colour),
+                       coverage);
 }
 
 void Canvas::Erase(int32_t x, int32_t y, float coverage) {

@@ -1,8 +1,9 @@
 // The per-pixel operations of the canvas on raw RGBA bytes: the source-over
-// blend of Canvas::Blend and the alpha lowering of Canvas::Erase, exactly as
-// those functions compute them (they call these), and a run writer that applies
-// one such operation to a run of pixels computing it once per distinct previous
-// pixel value. Internal to raster/.
+// blend of Canvas::Blend (of a Paint, the colour made ready once per drawing
+// operation) and the alpha lowering of Canvas::Erase, exactly as those functions
+// compute them (they call these), and a run writer that applies one such
+// operation to a run of pixels computing it once per distinct previous pixel
+// value. Internal to raster/.
 #pragma once
 
 #include <cstdint>
@@ -27,30 +28,40 @@ inline bool WholeByte(float v, uint8_t& byte) {
     return static_cast<float>(byte) == v;
 }
 
-// The blend below over a transparent pixel, without its divisions, where that is
-// exact: with d = 0 a channel is (s a) / a, within 3.1e-5 of s for a normal a up
-// to 1, so a whole s in 0..255 comes back as s (the rounding of ChannelByte
-// needs an error below 0.5); the alpha is a. False where it does not apply.
-inline bool BlendOverTransparent(uint8_t* px, const CanvasColor& colour, float a) {
-    if (px[3] != 0 || !(a >= 1e-30f && a <= 1.0f)) return false;
-    uint8_t r, g, b;
-    if (!WholeByte(colour.r, r) || !WholeByte(colour.g, g) || !WholeByte(colour.b, b)) {
-        return false;
-    }
-    px[0] = r;
-    px[1] = g;
-    px[2] = b;
-    const float alpha = a * 255.0f + 0.5f;
-    px[3] = alpha > 255.0f ? 255 : static_cast<uint8_t>(alpha);
-    return true;
+// A colour made ready for blending many pixels: the colour, and its channels as
+// bytes when they are whole numbers 0..255 (then a blend over a transparent pixel
+// needs no division, BlendPixel).
+struct Paint {
+    CanvasColor colour;
+    bool wholeBytes;
+    uint8_t bytes[3];
+};
+
+inline Paint PaintOf(const CanvasColor& colour) {
+    Paint paint{colour, false, {}};
+    paint.wholeBytes = WholeByte(colour.r, paint.bytes[0]) && WholeByte(colour.g, paint.bytes[1]) &&
+                       WholeByte(colour.b, paint.bytes[2]);
+    return paint;
 }
 
-// Source-over of `colour` onto the pixel px, its opacity scaled by `coverage`;
-// nothing when the weight is not positive. The body of Canvas::Blend.
-inline void BlendPixel(uint8_t* px, const CanvasColor& colour, float coverage) {
+// Source-over of the paint's colour onto the pixel px, its opacity scaled by
+// `coverage`; nothing when the weight is not positive. The body of Canvas::Blend.
+//
+// Over a transparent pixel (d = 0) a channel is (s a) / a, within 3.1e-5 of s for
+// a normal a up to 1, so a whole s in 0..255 comes back as s (the rounding of
+// ChannelByte needs an error below 0.5) and the divisions are skipped; the alpha is a.
+inline void BlendPixel(uint8_t* px, const Paint& paint, float coverage) {
+    const CanvasColor& colour = paint.colour;
     const float a = coverage * colour.a;
     if (!(a > 0.0f)) return;
-    if (BlendOverTransparent(px, colour, a)) return;
+    if (px[3] == 0 && paint.wholeBytes && a >= 1e-30f && a <= 1.0f) {
+        px[0] = paint.bytes[0];
+        px[1] = paint.bytes[1];
+        px[2] = paint.bytes[2];
+        const float alpha = a * 255.0f + 0.5f;
+        px[3] = alpha > 255.0f ? 255 : static_cast<uint8_t>(alpha);
+        return;
+    }
     const float d = static_cast<float>(px[3]) / 255.0f;
     const float outA = a + d * (1.0f - a);
     const float k = d * (1.0f - a);
@@ -71,6 +82,7 @@ inline void ErasePixel(uint8_t* px, float coverage) {
 // the pixels [first, last] starting at `row`: the result for a previous value is
 // computed once and written over the whole stretch of pixels that hold that value,
 // as they do over a freshly reset canvas or a run painted by one earlier operation.
+// The stretch is read and written four pixels at a time where it can.
 template <typename Op>
 inline void ApplyToRun(uint8_t* row, int32_t first, int32_t last, Op&& op) {
     if (first > last) return;
@@ -84,22 +96,21 @@ inline void ApplyToRun(uint8_t* row, int32_t first, int32_t last, Op&& op) {
         op(bytes);
         uint32_t value;
         std::memcpy(&value, bytes, 4);
-        // The stretch that holds `previous`, two pixels at a time where it can.
-        uint8_t* stop = px + 4;
-        const uint64_t twice = (static_cast<uint64_t>(previous) << 32) | previous;
-        for (uint64_t pair; stop + 8 <= end; stop += 8) {
-            std::memcpy(&pair, stop, 8);
-            if (pair != twice) break;
+        std::memcpy(px, &value, 4);
+        px += 4;
+        const uint64_t was = (static_cast<uint64_t>(previous) << 32) | previous;
+        const uint64_t now = (static_cast<uint64_t>(value) << 32) | value;
+        for (uint64_t a, b; px + 16 <= end; px += 16) {
+            std::memcpy(&a, px, 8);
+            std::memcpy(&b, px + 8, 8);
+            if (((a ^ was) | (b ^ was)) != 0) break;
+            std::memcpy(px, &now, 8);
+            std::memcpy(px + 8, &now, 8);
         }
-        for (uint32_t one; stop < end; stop += 4) {
-            std::memcpy(&one, stop, 4);
+        for (uint32_t one; px < end; px += 4) {
+            std::memcpy(&one, px, 4);
             if (one != previous) break;
-        }
-        const uint64_t values = (static_cast<uint64_t>(value) << 32) | value;
-        for (; px + 8 <= stop; px += 8) std::memcpy(px, &values, 8);
-        if (px < stop) {
             std::memcpy(px, &value, 4);
-            px += 4;
         }
     }
 }

@@ -49,12 +49,109 @@ double FastScale(const tg::Path& path, float extra) {
     return scale;
 }
 
+// A segment's capsule of radius r (the x within r of the segment) on the row at
+// height cy, in double precision: its body, the x within both of two slabs, and
+// the discs of radius r around its two ends. The slabs: projected onto the
+// segment within its length, x in [alongLo, alongHi] + alongSlope cy; within r of
+// its line, x in lineCentre + lineSlope cy -/+ the half width of r. The body
+// exists on the rows cy in [top, bottom] of its radius (all of them, unless the
+// segment is axis-aligned or a point; an axis-aligned one's slab across its
+// direction takes every x there).
+struct Segment {
+    double ax, ay, bx, by;
+    double alongLo, alongHi, alongSlope;
+    double lineCentre, lineSlope;
+    double reachHalf, coreHalf;    // half widths of the line slab
+    double reachTop, reachBottom;  // rows of the body of radius reach
+    double coreTop, coreBottom;    // ... and of radius core
+    // Single precision: its ends, and its sides as tg::SegmentDistanceSquared computes them.
+    tg::P a, b;
+    float ex, ey, lengthSq;
+};
+
+Segment MakeSegment(tg::P a, tg::P b, double reach, double core) {
+    Segment g{};
+    g.ax = a.x;
+    g.ay = a.y;
+    g.bx = b.x;
+    g.by = b.y;
+    g.a = a;
+    g.b = b;
+    g.ex = b.x - a.x;
+    g.ey = b.y - a.y;
+    g.lengthSq = g.ex * g.ex + g.ey * g.ey;
+    const double ex = g.bx - g.ax;
+    const double ey = g.by - g.ay;
+    const double lengthSq = ex * ex + ey * ey;
+    const double inf = raster::kInfinity;
+    if (!(lengthSq > 0.0)) {  // a point: its discs alone
+        g.reachTop = g.coreTop = inf;
+        g.reachBottom = g.coreBottom = -inf;
+        return g;
+    }
+    g.reachTop = g.coreTop = -inf;
+    g.reachBottom = g.coreBottom = inf;
+    if (ex != 0.0) {
+        // (x - ax) ex + (cy - ay) ey within [0, lengthSq].
+        const double base = g.ax + g.ay * ey / ex;
+        const double far = base + lengthSq / ex;
+        g.alongLo = std::min(base, far);
+        g.alongHi = std::max(base, far);
+        g.alongSlope = -ey / ex;
+    } else {
+        g.alongLo = -inf;
+        g.alongHi = inf;
+        g.reachTop = g.coreTop = std::min(g.ay, g.by);
+        g.reachBottom = g.coreBottom = std::max(g.ay, g.by);
+    }
+    if (ey != 0.0) {
+        // |(x - ax) ey - (cy - ay) ex| within r times the length.
+        const double length = std::sqrt(lengthSq);
+        g.lineCentre = g.ax - g.ay * ex / ey;
+        g.lineSlope = ex / ey;
+        g.reachHalf = reach * length / std::fabs(ey);
+        g.coreHalf = core * length / std::fabs(ey);
+    } else {
+        g.reachHalf = g.coreHalf = inf;
+        g.reachTop = std::max(g.reachTop, g.ay - reach);
+        g.reachBottom = std::min(g.reachBottom, g.ay + reach);
+        g.coreTop = std::max(g.coreTop, g.ay - core);
+        g.coreBottom = std::min(g.coreBottom, g.ay + core);
+    }
+    return g;
+}
+
+// Widens [lo, hi] by the x on a row within a disc around x = centre, w2 its
+// radius^2 - dy^2 on the row (nothing when negative). Selects, no branches: it runs
+// for both ends of every segment on every row.
+inline void WidenByDisc(double& lo, double& hi, double centre, double w2) {
+    const bool onRow = w2 >= 0.0;
+    const double w = std::sqrt(onRow ? w2 : 0.0);
+    const double discLo = onRow ? centre - w : raster::kInfinity;
+    const double discHi = onRow ? centre + w : -raster::kInfinity;
+    lo = discLo < lo ? discLo : lo;
+    hi = discHi > hi ? discHi : hi;
+}
+
+// The x within radius r of a segment on a row: its body [lo, hi] (empty when
+// lo > hi, or off the body's rows) widened by the discs at its ends, w2 = r^2 - dy^2
+// of each.
+inline raster::Interval CapsuleOnRow(double lo, double hi, bool onBodyRows, double ax, double wA,
+                                     double bx, double wB) {
+    const bool body = onBodyRows && lo <= hi;
+    lo = body ? lo : raster::kInfinity;
+    hi = body ? hi : -raster::kInfinity;
+    WidenByDisc(lo, hi, ax, wA);
+    WidenByDisc(lo, hi, bx, wB);
+    return {lo, hi};
+}
+
 // The segments (i, i + 1) of a path, and (k - 1, 0) when closed, handed out row
 // by row to the rows their capsule of radius `reach` can touch.
 class RowSweep {
   public:
-    RowSweep(const tg::Path& path, bool closed, double reach, Columns rows)
-        : path_(path), count_(closed ? path.size() : path.size() - 1) {
+    RowSweep(const tg::Path& path, bool closed, double reach, double core, Columns rows)
+        : count_(closed ? path.size() : path.size() - 1) {
         size_t kept = 0;
         for (size_t s = 0; s < count_; ++s) {
             const tg::P a = path[s];
@@ -64,17 +161,7 @@ class RowSweep {
             const Columns r = raster::ColumnsWithin(ys, 0.5, rows.first, rows.last);
             if (raster::IsEmpty(r)) continue;
             order_[kept] = static_cast<uint16_t>(s);
-            Geometry& g = geometry_[s];
-            g.ax = a.x;
-            g.ay = a.y;
-            g.bx = b.x;
-            g.by = b.y;
-            g.ex = g.bx - g.ax;
-            g.ey = g.by - g.ay;
-            g.lengthSq = g.ex * g.ex + g.ey * g.ey;
-            g.length = std::sqrt(g.lengthSq);
-            g.invEx = g.ex != 0.0 ? 1.0 / g.ex : 0.0;
-            g.invEy = g.ey != 0.0 ? 1.0 / g.ey : 0.0;
+            segments_[s] = MakeSegment(a, b, reach, core);
             firstRow_[s] = r.first;
             lastRow_[s] = r.last;
             ++kept;
@@ -99,17 +186,9 @@ class RowSweep {
         return active_;
     }
 
-    tg::P From(size_t s) const { return path_[s]; }
-    tg::P To(size_t s) const { return path_[s + 1 < path_.size() ? s + 1 : 0]; }
-
-    // A segment in double precision, for the row intervals.
-    struct Geometry {
-        double ax, ay, bx, by, ex, ey, lengthSq, length, invEx, invEy;
-    };
-    const Geometry& Of(size_t s) const { return geometry_[s]; }
+    const Segment& Of(size_t s) const { return segments_[s]; }
 
   private:
-    const tg::Path& path_;
     size_t count_;
     size_t kept_ = 0;
     size_t next_ = 0;
@@ -118,71 +197,33 @@ class RowSweep {
     uint16_t active_[kMaxFastPoints];
     int32_t firstRow_[kMaxFastPoints];
     int32_t lastRow_[kMaxFastPoints];
-    Geometry geometry_[kMaxFastPoints];
+    Segment segments_[kMaxFastPoints];
 };
 
 // [SECTION] Reaches of a row
 
-// The x where the distance to a segment's line is at most halfWidth: |ey x + c2|
-// <= halfWidth length, c2 the row's term of the line equation.
-raster::Interval WithinOfLine(const RowSweep::Geometry& g, double c2, double halfWidth) {
-    const double w = halfWidth * g.length;
-    if (g.ey != 0.0) {
-        const double x0 = (-w - c2) * g.invEy;
-        const double x1 = (w - c2) * g.invEy;
-        return {std::min(x0, x1), std::max(x0, x1)};
-    }
-    if (c2 >= -w && c2 <= w) return {-raster::kInfinity, raster::kInfinity};
-    return raster::kEmptyInterval;
-}
-
-// The x on the row within `radius` of the point (px, py) dy above or below it.
-raster::Interval WithinOfPoint(double px, double dy, double radius) {
-    const double w2 = radius * radius - dy * dy;
-    if (!(w2 >= 0.0)) return raster::kEmptyInterval;
-    const double w = std::sqrt(w2);
-    return {px - w, px + w};
-}
-
-// A segment's reach on the row y = cy: the x within `reach` of it, and within
-// `core` (its body and its two end discs; empty unless core > 0).
-void ReachOnRow(const RowSweep::Geometry& g, double cy, double reach, double core,
-                raster::Interval& nearX, raster::Interval& fullX) {
-    const double dyA = cy - g.ay;
-    const double dyB = cy - g.by;
-    nearX = raster::kEmptyInterval;
-    fullX = raster::kEmptyInterval;
-    if (g.lengthSq > 0.0) {
-        // Projection onto the segment within [0, lengthSq]: ex x + c.
-        const double c = dyA * g.ey - g.ax * g.ex;
-        raster::Interval along{-raster::kInfinity, raster::kInfinity};
-        if (g.ex != 0.0) {
-            const double x0 = -c * g.invEx;
-            const double x1 = (g.lengthSq - c) * g.invEx;
-            along = {std::min(x0, x1), std::max(x0, x1)};
-        } else if (!(c >= 0.0 && c <= g.lengthSq)) {
-            along = raster::kEmptyInterval;
-        }
-        if (!raster::IsEmpty(along)) {
-            // Distance to the line times the length: ey x + c2.
-            const double c2 = -g.ax * g.ey - dyA * g.ex;
-            nearX = raster::Intersect(along, WithinOfLine(g, c2, reach));
-            if (core > 0.0) fullX = raster::Intersect(along, WithinOfLine(g, c2, core));
-        }
-    }
-    nearX = raster::Hull(nearX, WithinOfPoint(g.ax, dyA, reach));
-    nearX = raster::Hull(nearX, WithinOfPoint(g.bx, dyB, reach));
-    if (core > 0.0) {
-        fullX = raster::Hull(fullX, WithinOfPoint(g.ax, dyA, core));
-        fullX = raster::Hull(fullX, WithinOfPoint(g.bx, dyB, core));
-    }
-}
-
-// One segment's reach on the current row.
+// One segment's reach on the current row: the columns it may affect, and what
+// the distance of a pixel centre on the row needs of it.
 struct Reach {
-    uint16_t segment;
-    Columns near;  // may affect the pixel
+    Columns near;
+    float ax, ex, ey, lengthSq;  // as tg::SegmentDistanceSquared takes the segment
+    float dy, dyEy;              // the row's part: cy - ay, and (cy - ay) ey
 };
+
+// Squared distance from the pixel centre (cx, the reach's row) to the segment:
+// tg::SegmentDistanceSquared's value, the row's part computed once per row.
+inline float SquaredDistance(const Reach& r, float cx) {
+    const float dx = cx - r.ax;
+    float t = 0.0f;
+    if (r.lengthSq > 1e-9f) {
+        t = (dx * r.ex + r.dyEy) / r.lengthSq;
+        if (t < 0.0f) t = 0.0f;
+        if (t > 1.0f) t = 1.0f;
+    }
+    const float fx = dx - t * r.ex;
+    const float fy = r.dy - t * r.ey;
+    return fx * fx + fy * fy;
+}
 
 // The segments that reach one row, and the columns they reach and (strokes)
 // cover fully, each sorted and merged.
@@ -195,20 +236,46 @@ struct RowReaches {
     size_t fullCount;
 };
 
-// Fills `out` with the reaches on row cy of the segments active there.
-void GatherReaches(const RowSweep& sweep, const uint16_t* active, size_t activeCount, double cy,
+// Fills `out` with the reaches on the row of the segments active there: the x
+// within `reach` of a segment (its body and end discs), and, when core > 0,
+// within `core`.
+void GatherReaches(const RowSweep& sweep, const uint16_t* active, size_t activeCount, int32_t row,
                    double reach, double core, Columns columns, RowReaches& out) {
+    const float fcy = static_cast<float>(row) + 0.5f;
+    const double cy = fcy;
+    const double reachSq = reach * reach;
+    const double coreGap = reachSq - core * core;  // core^2 - dy^2 = reach^2 - dy^2 - coreGap
     out.reachCount = 0;
     out.fullCount = 0;
     for (size_t i = 0; i < activeCount; ++i) {
-        raster::Interval nearX;
-        raster::Interval fullX;
-        ReachOnRow(sweep.Of(active[i]), cy, reach, core, nearX, fullX);
+        const Segment& g = sweep.Of(active[i]);
+        const double alongShift = g.alongSlope * cy;
+        const double alongLo = g.alongLo + alongShift;
+        const double alongHi = g.alongHi + alongShift;
+        const double centre = g.lineCentre + g.lineSlope * cy;
+        const double dyA = cy - g.ay;
+        const double dyB = cy - g.by;
+        const double wA = reachSq - dyA * dyA;
+        const double wB = reachSq - dyB * dyB;
+        const raster::Interval nearX = CapsuleOnRow(
+            std::max(alongLo, centre - g.reachHalf), std::min(alongHi, centre + g.reachHalf),
+            cy >= g.reachTop && cy <= g.reachBottom, g.ax, wA, g.bx, wB);
         const Columns c = raster::ColumnsWithin(nearX, 0.5, columns.first, columns.last);
         if (raster::IsEmpty(c)) continue;
-        out.reaches[out.reachCount] = {active[i], c};
+        Reach& r = out.reaches[out.reachCount];
+        r.near = c;
+        r.ax = g.a.x;
+        r.ex = g.ex;
+        r.ey = g.ey;
+        r.lengthSq = g.lengthSq;
+        r.dy = fcy - g.a.y;
+        r.dyEy = r.dy * g.ey;
         out.near[out.reachCount] = c;
         ++out.reachCount;
+        if (!(core > 0.0)) continue;
+        const raster::Interval fullX = CapsuleOnRow(
+            std::max(alongLo, centre - g.coreHalf), std::min(alongHi, centre + g.coreHalf),
+            cy >= g.coreTop && cy <= g.coreBottom, g.ax, wA - coreGap, g.bx, wB - coreGap);
         const Columns f = raster::ColumnsWithin(fullX, 0.5, columns.first, columns.last);
         if (!raster::IsEmpty(f)) out.full[out.fullCount++] = f;
     }
@@ -218,13 +285,12 @@ void GatherReaches(const RowSweep& sweep, const uint16_t* active, size_t activeC
 
 // Squared distance from the pixel centre to the nearest of the segments that
 // reach `column`: the value tg::DistanceToSegments squares, whenever it matters.
-float NearestSquared(const RowSweep& sweep, const RowReaches& row, int32_t column, tg::P centre) {
+float NearestSquared(const RowReaches& row, int32_t column, float cx) {
     float best = std::numeric_limits<float>::infinity();
     for (size_t r = 0; r < row.reachCount; ++r) {
-        const Columns& near = row.reaches[r].near;
-        if (column < near.first || column > near.last) continue;
-        const size_t s = row.reaches[r].segment;
-        const float d = tg::SegmentDistanceSquared(centre, sweep.From(s), sweep.To(s));
+        const Reach& reach = row.reaches[r];
+        if (column < reach.near.first || column > reach.near.last) continue;
+        const float d = SquaredDistance(reach, cx);
         if (d < best) best = d;
     }
     return best;
@@ -232,27 +298,28 @@ float NearestSquared(const RowSweep& sweep, const RowReaches& row, int32_t colum
 
 // [SECTION] FillPolygon
 
-// The full formula for one pixel of a fill.
-void FillPixel(Canvas& canvas, int32_t column, int32_t row, float d, bool inside, bool cut,
-               const CanvasColor& colour) {
+// The full formula for one pixel of a fill, at distance d from the outline.
+void FillPixel(uint8_t* px, float d, bool inside, bool cut, const raster::Paint& paint) {
     if (d > 1.0f && !inside) return;
     const float signedDistance = inside ? -d : d;
     const float coverage = tg::EdgeCoverage(-signedDistance);
     if (coverage <= 0.0f) return;
     if (cut) {
-        canvas.Erase(column, row, coverage);
+        raster::ErasePixel(px, coverage);
     } else {
-        canvas.Blend(column, row, colour, coverage);
+        raster::BlendPixel(px, paint, coverage);
     }
 }
 
 void PlainFill(Canvas& canvas, const tg::Path& path, Columns rows, Columns columns, bool cut,
-               const CanvasColor& colour) {
+               const raster::Paint& paint) {
     for (int32_t row = rows.first; row <= rows.last; ++row) {
+        uint8_t* rowPixels = raster::RowOf(canvas, row);
         for (int32_t column = columns.first; column <= columns.last; ++column) {
             const tg::P centre{static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f};
-            FillPixel(canvas, column, row, tg::DistanceToSegments(path, true, centre),
-                      tg::InsideEvenOdd(path, centre), cut, colour);
+            FillPixel(raster::PixelIn(rowPixels, column),
+                      tg::DistanceToSegments(path, true, centre), tg::InsideEvenOdd(path, centre),
+                      cut, paint);
         }
     }
 }
@@ -264,8 +331,9 @@ size_t RowCrossings(const RowSweep& sweep, const uint16_t* active, size_t active
                     float* crossings) {
     size_t count = 0;
     for (size_t i = 0; i < activeCount; ++i) {
-        const tg::P p = sweep.From(active[i]);
-        const tg::P q = sweep.To(active[i]);
+        const Segment& g = sweep.Of(active[i]);
+        const tg::P p = g.a;
+        const tg::P q = g.b;
         if ((q.y > cy) != (p.y > cy)) {
             const float xi = q.x + (cy - q.y) * (p.x - q.x) / (p.y - q.y);
             if (!std::isnan(xi)) crossings[count++] = xi;  // NaN never toggles
@@ -279,7 +347,7 @@ size_t RowCrossings(const RowSweep& sweep, const uint16_t* active, size_t active
 // segment reaches: between crossings t - 1 and t the centres are inside when
 // count - t is odd.
 void FillInsideRuns(uint8_t* row, const float* crossings, size_t count, int32_t first, int32_t last,
-                    bool cut, const CanvasColor& colour) {
+                    bool cut, const raster::Paint& paint) {
     for (size_t t = 0; t <= count; ++t) {
         if (((count - t) & 1u) == 0) continue;
         const double from = t == 0 ? -raster::kInfinity : static_cast<double>(crossings[t - 1]);
@@ -296,7 +364,7 @@ void FillInsideRuns(uint8_t* row, const float* crossings, size_t count, int32_t 
             raster::ApplyToRun(row, x0, x1, [](uint8_t* px) { raster::ErasePixel(px, 1.0f); });
         } else {
             raster::ApplyToRun(row, x0, x1,
-                               [&colour](uint8_t* px) { raster::BlendPixel(px, colour, 1.0f); });
+                               [&paint](uint8_t* px) { raster::BlendPixel(px, paint, 1.0f); });
         }
     }
 }
@@ -310,16 +378,17 @@ void Canvas::FillPolygon(const tg::Path& path, const CanvasColor& colour, FillMo
     const Columns columns = raster::VisitedRange(b.minX, b.maxX, 2.0f, width);
     if (raster::IsEmpty(rows) || raster::IsEmpty(columns)) return;
     const bool cut = Cuts(mode);
+    const raster::Paint paint = raster::PaintOf(colour);
 
     const double scale = FastScale(path, static_cast<float>(std::max(width, height)));
     if (scale < 0.0) {
-        PlainFill(*this, path, rows, columns, cut, colour);
+        PlainFill(*this, path, rows, columns, cut, paint);
         return;
     }
 
     // Beyond this from every segment the pixel is fully covered inside and untouched outside.
     const double reach = 0.5 + raster::SafetyMargin(scale);
-    RowSweep sweep(path, true, reach, rows);
+    RowSweep sweep(path, true, reach, 0.0, rows);
     RowReaches reaches;
     float crossings[kMaxFastPoints];
     for (int32_t row = rows.first; row <= rows.last; ++row) {
@@ -327,21 +396,22 @@ void Canvas::FillPolygon(const tg::Path& path, const CanvasColor& colour, FillMo
         size_t activeCount = 0;
         const uint16_t* active = sweep.Active(row, activeCount);
         const size_t crossingCount = RowCrossings(sweep, active, activeCount, cy, crossings);
-        GatherReaches(sweep, active, activeCount, cy, reach, 0.0, columns, reaches);
+        GatherReaches(sweep, active, activeCount, row, reach, 0.0, columns, reaches);
         uint8_t* rowPixels = raster::RowOf(*this, row);
         auto inside = [&](int32_t first, int32_t last) {
-            FillInsideRuns(rowPixels, crossings, crossingCount, first, last, cut, colour);
+            FillInsideRuns(rowPixels, crossings, crossingCount, first, last, cut, paint);
         };
         // Near an outline: the full formula, with the distance to the reaching segments.
         auto near = [&](int32_t first, int32_t last) {
             for (int32_t column = first; column <= last; ++column) {
                 const float cx = static_cast<float>(column) + 0.5f;
-                const float best = NearestSquared(sweep, reaches, column, {cx, cy});
+                const float best = NearestSquared(reaches, column, cx);
                 bool isInside = false;
                 for (size_t t = 0; t < crossingCount; ++t) {
                     if (cx < crossings[t]) isInside = !isInside;
                 }
-                FillPixel(*this, column, row, std::sqrt(best), isInside, cut, colour);
+                FillPixel(raster::PixelIn(rowPixels, column), std::sqrt(best), isInside, cut,
+                          paint);
             }
         };
         raster::WalkRow(columns, reaches.near, reaches.nearCount, near, inside);
@@ -353,21 +423,23 @@ void Canvas::FillPolygon(const tg::Path& path, const CanvasColor& colour, FillMo
 namespace {
 
 void PlainStroke(Canvas& canvas, const tg::Path& path, bool closed, Columns rows, Columns columns,
-                 float h, const CanvasColor& colour) {
+                 float h, const raster::Paint& paint) {
     for (int32_t row = rows.first; row <= rows.last; ++row) {
+        uint8_t* rowPixels = raster::RowOf(canvas, row);
         for (int32_t column = columns.first; column <= columns.last; ++column) {
             const tg::P centre{static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f};
             const float d = tg::DistanceToSegments(path, closed, centre);
             const float coverage = tg::EdgeCoverage(h - d);
-            if (coverage > 0.0f) canvas.Blend(column, row, colour, coverage);
+            if (coverage > 0.0f)
+                raster::BlendPixel(raster::PixelIn(rowPixels, column), paint, coverage);
         }
     }
 }
 
 // Strokes columns [first, last] of a row, all within some segment's reach: runs
 // where a segment covers them fully, the exact distance elsewhere.
-void StrokeNearColumns(uint8_t* row, const RowSweep& sweep, const RowReaches& reaches,
-                       int32_t first, int32_t last, float cy, float h, const CanvasColor& colour) {
+void StrokeNearColumns(uint8_t* row, const RowReaches& reaches, int32_t first, int32_t last,
+                       float h, const raster::Paint& paint) {
     size_t fullIndex = 0;
     int32_t x = first;
     while (x <= last) {
@@ -376,7 +448,7 @@ void StrokeNearColumns(uint8_t* row, const RowSweep& sweep, const RowReaches& re
         if (inFull) {
             const int32_t stop = std::min(last, reaches.full[fullIndex].last);
             raster::ApplyToRun(row, x, stop,
-                               [&colour](uint8_t* px) { raster::BlendPixel(px, colour, 1.0f); });
+                               [&paint](uint8_t* px) { raster::BlendPixel(px, paint, 1.0f); });
             x = stop + 1;
             continue;
         }
@@ -384,10 +456,9 @@ void StrokeNearColumns(uint8_t* row, const RowSweep& sweep, const RowReaches& re
                                  ? std::min(last, reaches.full[fullIndex].first - 1)
                                  : last;
         for (; x <= stop; ++x) {
-            const tg::P centre{static_cast<float>(x) + 0.5f, cy};
-            const float best = NearestSquared(sweep, reaches, x, centre);
+            const float best = NearestSquared(reaches, x, static_cast<float>(x) + 0.5f);
             const float coverage = tg::EdgeCoverage(h - std::sqrt(best));
-            if (coverage > 0.0f) raster::BlendPixel(raster::PixelIn(row, x), colour, coverage);
+            if (coverage > 0.0f) raster::BlendPixel(raster::PixelIn(row, x), paint, coverage);
         }
     }
 }
@@ -404,11 +475,12 @@ void Canvas::StrokePolyline(const tg::Path& path, PolylineKind kind, const Canva
     const Columns columns = raster::VisitedRange(b.minX, b.maxX, margin, width);
     if (raster::IsEmpty(rows) || raster::IsEmpty(columns)) return;
     const bool closed = IsClosed(kind);
+    const raster::Paint paint = raster::PaintOf(colour);
 
     const double scale =
         FastScale(path, std::max(std::fabs(h), static_cast<float>(std::max(width, height))));
     if (scale < 0.0) {
-        PlainStroke(*this, path, closed, rows, columns, h, colour);
+        PlainStroke(*this, path, closed, rows, columns, h, paint);
         return;
     }
     if (!(static_cast<double>(h) + 0.5 > 0.0)) return;  // no distance gives coverage
@@ -416,17 +488,16 @@ void Canvas::StrokePolyline(const tg::Path& path, PolylineKind kind, const Canva
     const double m = raster::SafetyMargin(scale);
     const double reach = static_cast<double>(h) + 0.5 + m;  // beyond: coverage 0
     const double core = static_cast<double>(h) - 0.5 - m;   // within: coverage 1
-    RowSweep sweep(path, closed, reach, rows);
+    RowSweep sweep(path, closed, reach, core, rows);
     RowReaches reaches;
     for (int32_t row = rows.first; row <= rows.last; ++row) {
-        const float cy = static_cast<float>(row) + 0.5f;
         size_t activeCount = 0;
         const uint16_t* active = sweep.Active(row, activeCount);
-        GatherReaches(sweep, active, activeCount, cy, reach, core, columns, reaches);
+        GatherReaches(sweep, active, activeCount, row, reach, core, columns, reaches);
         uint8_t* rowPixels = raster::RowOf(*this, row);
         auto outside = [](int32_t, int32_t) {};  // beyond every segment's reach
         auto near = [&](int32_t first, int32_t last) {
-            StrokeNearColumns(rowPixels, sweep, reaches, first, last, cy, h, colour);
+            StrokeNearColumns(rowPixels, reaches, first, last, h, paint);
         };
         raster::WalkRow(columns, reaches.near, reaches.nearCount, near, outside);
     }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 
 #include "core/Wheel.h"
@@ -62,8 +63,8 @@ constexpr size_t kMaxRowBands = 3 * 2 + 4 * core::kSectorCount;
 struct RowBands {
     raster::Columns columns[kMaxRowBands];
     size_t count = 0;
-    double offset;       // dx of column j is j + offset
-    int32_t lastColumn;  // the row's columns are 0 .. lastColumn
+    double offset;           // dx of column j is j + offset
+    raster::Columns within;  // the row's columns drawn
 };
 
 // Adds the columns where lo <= distance from the centre <= hi on the row at dy.
@@ -72,7 +73,7 @@ void AddCircleBand(RowBands& bands, double dy, double lo, double hi) {
     const int n = raster::RingOnRow(dy, lo, hi, pieces);
     for (int p = 0; p < n; ++p) {
         const raster::Columns c =
-            raster::ColumnsWithin(pieces[p], bands.offset, 0, bands.lastColumn);
+            raster::ColumnsWithin(pieces[p], bands.offset, bands.within.first, bands.within.last);
         if (!raster::IsEmpty(c)) bands.columns[bands.count++] = c;
     }
 }
@@ -82,7 +83,8 @@ void AddLineBand(RowBands& bands, double slope, double intercept, double lo, dou
                  raster::Interval allowed) {
     const raster::Interval v =
         raster::Intersect(raster::LinearBand(slope, intercept, lo, hi), allowed);
-    const raster::Columns c = raster::ColumnsWithin(v, bands.offset, 0, bands.lastColumn);
+    const raster::Columns c =
+        raster::ColumnsWithin(v, bands.offset, bands.within.first, bands.within.last);
     if (!raster::IsEmpty(c)) bands.columns[bands.count++] = c;
 }
 
@@ -91,6 +93,7 @@ void AddLineBand(RowBands& bands, double slope, double intercept, double lo, dou
 // The ring's lengths: as the formula takes them (floats, pixels), the same values
 // in double for classifying stretches, and the seven boundary rays.
 struct RingShape {
+    raster::Paint ring, disc;  // kRingColour and kDiscColour
     float outerRadius, innerRadius, rimWidth, lineWidth;
     double outer, inner, rimRadius, halfLine;
     double rayCos[core::kSectorCount], raySin[core::kSectorCount];
@@ -100,6 +103,8 @@ struct RingShape {
 RingShape MakeRingShape(int32_t n, float outerRadius, float innerRadius, float rimWidth,
                         float lineWidth) {
     RingShape s{};
+    s.ring = raster::PaintOf(kRingColour);
+    s.disc = raster::PaintOf(kDiscColour);
     s.outerRadius = outerRadius;
     s.innerRadius = innerRadius;
     s.rimWidth = rimWidth;
@@ -167,33 +172,23 @@ TermClass SeparatorClass(const RingShape& s, double dx, double dy) {
     return ClassOf(distance - s.halfLine, s.margin);
 }
 
-// RingPixel for a pixel near an edge: the same terms, except that the separator
-// term, the only one needing atan2, fmod and sin, is taken as 0 or 1 where that
-// is certain, and not computed where the ring is 0 anyway.
-void RingPixelNear(uint8_t* px, float dx, float dy, const RingShape& s) {
+// RingPixel for a pixel near an edge, given the separator term's class there:
+// the term, the only one needing atan2, fmod and sin, is computed only where it
+// may be fractional and the ring is not 0 anyway.
+void RingPixelNear(uint8_t* px, float dx, float dy, const RingShape& s, TermClass separator) {
     const float d = std::sqrt(dx * dx + dy * dy);
     if (d > s.outerRadius + 2.0f) return;
 
     const float outer = tg::EdgeCoverage(s.outerRadius - d);
     const float inner = tg::EdgeCoverage(d - s.innerRadius);
-    if (outer > 0.0f && inner > 0.0f) {
-        float separator = 0.0f;
-        switch (SeparatorClass(s, dx, dy)) {
-            case kTermZero:
-                break;
-            case kTermOne:
-                separator = 1.0f;
-                break;
-            case kTermFractional:
-                separator = SeparatorTerm(dx, dy, d, s.lineWidth);
-                break;
-        }
-        const float ring = outer * separator * inner;
-        if (ring > 0.0f) raster::BlendPixel(px, kRingColour, RingWeight(s, d, ring));
+    if (outer > 0.0f && inner > 0.0f && separator != kTermZero) {
+        const float term = separator == kTermOne ? 1.0f : SeparatorTerm(dx, dy, d, s.lineWidth);
+        const float ring = outer * term * inner;
+        if (ring > 0.0f) raster::BlendPixel(px, s.ring, RingWeight(s, d, ring));
     }
 
     const float disc = tg::EdgeCoverage(s.innerRadius - d);
-    if (disc > 0.0f) raster::BlendPixel(px, kDiscColour, disc);
+    if (disc > 0.0f) raster::BlendPixel(px, s.disc, disc);
 }
 
 // What a stretch of pixels classified at (dx, dy) receives.
@@ -204,7 +199,7 @@ struct RingRun {
     float weight;
 };
 
-RingRun ClassifyRing(const RingShape& s, double dx, double dy) {
+RingRun ClassifyRing(const RingShape& s, double dx, double dy, TermClass separator) {
     RingRun run{false, false, false, 0.0f};
     const double d = std::sqrt(dx * dx + dy * dy);
     const TermClass outer = ClassOf(s.outer - d, s.margin);
@@ -216,7 +211,6 @@ RingRun ClassifyRing(const RingShape& s, double dx, double dy) {
     }
     run.disc = disc == kTermOne;
     if (outer == kTermOne && inner == kTermOne) {
-        const TermClass separator = SeparatorClass(s, dx, dy);
         const TermClass rim = ClassOf(d - s.rimRadius, s.margin);
         if (separator == kTermFractional || (separator == kTermOne && rim == kTermFractional)) {
             run.exact = true;
@@ -232,13 +226,10 @@ RingRun ClassifyRing(const RingShape& s, double dx, double dy) {
 }
 
 // The columns of the row at dy near an edge of the ring: the three circles and
-// both sides of every separator line.
-void RingBands(const RingShape& s, double dy, RowBands& bands) {
+// both sides of every separator line; the separators' alone as well.
+void RingBands(const RingShape& s, double dy, RowBands& bands, RowBands& separators) {
     const double m = s.margin;
-    bands.count = 0;
-    for (const double radius : {s.outer, s.rimRadius, s.inner}) {
-        AddCircleBand(bands, dy, radius - 0.5 - m, radius + 0.5 + m);
-    }
+    separators.count = 0;
     const double lo = s.halfLine - 0.5 - m;
     const double hi = s.halfLine + 0.5 + m;
     for (int k = 0; k < core::kSectorCount; ++k) {
@@ -247,35 +238,93 @@ void RingBands(const RingShape& s, double dy, RowBands& bands) {
         // The ray's own side (along the ray >= -1): the other half of its line is no separator.
         const raster::Interval side = raster::LinearBand(sn, -dy * c, -1.0, raster::kInfinity);
         if (lo > 0.0) {
-            AddLineBand(bands, c, dy * sn, lo, hi, side);
-            AddLineBand(bands, c, dy * sn, -hi, -lo, side);
+            AddLineBand(separators, c, dy * sn, lo, hi, side);
+            AddLineBand(separators, c, dy * sn, -hi, -lo, side);
         } else {
-            AddLineBand(bands, c, dy * sn, -hi, hi, side);
+            AddLineBand(separators, c, dy * sn, -hi, hi, side);
         }
+    }
+    separators.count = raster::MergeColumns(separators.columns, separators.count);
+    bands.count = separators.count;
+    std::copy(separators.columns, separators.columns + separators.count, bands.columns);
+    for (const double radius : {s.outer, s.rimRadius, s.inner}) {
+        AddCircleBand(bands, dy, radius - 0.5 - m, radius + 0.5 + m);
     }
     bands.count = raster::MergeColumns(bands.columns, bands.count);
 }
 
-void RingRow(uint8_t* row, float dy, float half, const RingShape& s, RowBands& bands) {
-    RingBands(s, dy, bands);
-    auto exact = [&](int32_t first, int32_t last) {
-        for (int32_t j = first; j <= last; ++j) {
-            RingPixelNear(raster::PixelIn(row, j), CentreOffset(j, half), dy, s);
+// The ring's bands of one row.
+struct RingRowBands {
+    RowBands all;         // near any edge
+    RowBands separators;  // near a separator line
+};
+
+// The separator term's class along one row, left to right: fractional within a
+// separator band; between two bands 0 or 1 throughout (a gap lies on one side of
+// every separator edge), decided by one pixel, once per gap.
+class SeparatorWalk {
+  public:
+    SeparatorWalk(const RingShape& s, const RowBands& separators, double dy)
+        : s_(s), bands_(separators), dy_(dy) {}
+
+    // The class at column j (not left of an earlier call's), and in `stop` the
+    // last column up to `last` that shares it.
+    TermClass At(int32_t j, int32_t last, int32_t& stop) {
+        while (next_ < bands_.count && bands_.columns[next_].last < j) ++next_;
+        if (next_ < bands_.count && bands_.columns[next_].first <= j) {
+            stop = std::min(last, bands_.columns[next_].last);
+            return kTermFractional;
         }
+        stop = next_ < bands_.count ? std::min(last, bands_.columns[next_].first - 1) : last;
+        if (gap_ != next_) {  // the gap before band next_
+            gap_ = next_;
+            gapClass_ = SeparatorClass(s_, static_cast<double>(j) + bands_.offset, dy_);
+        }
+        return gapClass_;
+    }
+
+  private:
+    const RingShape& s_;
+    const RowBands& bands_;
+    double dy_;
+    size_t next_ = 0;
+    size_t gap_ = SIZE_MAX;
+    TermClass gapClass_ = kTermZero;
+};
+
+// The pixels [first, last] of a row at dy, all near an edge.
+void RingExactPixels(uint8_t* row, int32_t first, int32_t last, float dy, float half,
+                     const RingShape& s, SeparatorWalk& separators) {
+    for (int32_t j = first; j <= last;) {
+        int32_t stop = last;
+        const TermClass separator = separators.At(j, last, stop);
+        for (; j <= stop; ++j) {
+            RingPixelNear(raster::PixelIn(row, j), CentreOffset(j, half), dy, s, separator);
+        }
+    }
+}
+
+void RingRow(uint8_t* row, float dy, float half, const RingShape& s, RingRowBands& bands) {
+    RingBands(s, dy, bands.all, bands.separators);
+    SeparatorWalk separators(s, bands.separators, dy);
+    auto exact = [&](int32_t first, int32_t last) {
+        RingExactPixels(row, first, last, dy, half, s, separators);
     };
     auto stretch = [&](int32_t first, int32_t last) {
-        const RingRun run = ClassifyRing(s, static_cast<double>(first) + bands.offset, dy);
+        int32_t stop = last;  // the stretch lies outside every band: one class throughout
+        const RingRun run = ClassifyRing(s, static_cast<double>(first) + bands.all.offset, dy,
+                                         separators.At(first, last, stop));
         if (run.exact) {
             exact(first, last);
             return;
         }
         if (!run.ring && !run.disc) return;
-        raster::ApplyToRun(row, first, last, [&run](uint8_t* px) {
-            if (run.ring) raster::BlendPixel(px, kRingColour, run.weight);
-            if (run.disc) raster::BlendPixel(px, kDiscColour, 1.0f);
+        raster::ApplyToRun(row, first, last, [&run, &s](uint8_t* px) {
+            if (run.ring) raster::BlendPixel(px, s.ring, run.weight);
+            if (run.disc) raster::BlendPixel(px, s.disc, 1.0f);
         });
     };
-    raster::WalkRow({0, bands.lastColumn}, bands.columns, bands.count, exact, stretch);
+    raster::WalkRow(bands.all.within, bands.all.columns, bands.all.count, exact, stretch);
 }
 
 }  // namespace
@@ -297,9 +346,11 @@ void BuildRingTexture(Canvas& canvas, int32_t n, float outerRadius, float innerR
         return;
     }
 
-    RowBands bands;
-    bands.offset = 0.5 - static_cast<double>(half);
-    bands.lastColumn = columnsEnd - 1;
+    RingRowBands bands;
+    bands.all.offset = 0.5 - static_cast<double>(half);
+    bands.all.within = {0, columnsEnd - 1};
+    bands.separators.offset = bands.all.offset;
+    bands.separators.within = bands.all.within;
     for (int32_t i = 0; i < rowsEnd; ++i) {
         const float dy = CentreOffset(i, half);
         // Outer and disc terms are 0 throughout rows this far off.
@@ -473,7 +524,7 @@ void WedgeBands(const WedgeShape& s, double dy, double behind, RowBands& bands) 
 // the coverage of a pixel is computed once for all of them.
 struct WedgeTargets {
     Canvas* canvases[2];
-    const CanvasColor* colours[2];
+    raster::Paint paints[2];
     int count;
 };
 
@@ -487,7 +538,7 @@ void WedgeRow(int32_t i, float dy, float half, double behind, const WedgeShape& 
             const float coverage = WedgeCoverageNear(s, CentreOffset(j, half), dy);
             if (!(coverage > 0.0f)) continue;
             for (int t = 0; t < targets.count; ++t) {
-                raster::BlendPixel(raster::PixelIn(rows[t], j), *targets.colours[t], coverage);
+                raster::BlendPixel(raster::PixelIn(rows[t], j), targets.paints[t], coverage);
             }
         }
     };
@@ -500,15 +551,44 @@ void WedgeRow(int32_t i, float dy, float half, double behind, const WedgeShape& 
                 return;
             case WedgeRun::kFull:
                 for (int t = 0; t < targets.count; ++t) {
-                    const CanvasColor& colour = *targets.colours[t];
-                    raster::ApplyToRun(rows[t], first, last, [&colour](uint8_t* px) {
-                        raster::BlendPixel(px, colour, 1.0f);
+                    const raster::Paint& paint = targets.paints[t];
+                    raster::ApplyToRun(rows[t], first, last, [&paint](uint8_t* px) {
+                        raster::BlendPixel(px, paint, 1.0f);
                     });
                 }
                 return;
         }
     };
-    raster::WalkRow({0, bands.lastColumn}, bands.columns, bands.count, exact, stretch);
+    raster::WalkRow(bands.within, bands.columns, bands.count, exact, stretch);
+}
+
+// The box (in offsets from the centre) that holds every pixel the wedge can
+// cover: the ends of its two arcs, and its outer arc's points straight up, right,
+// down and left where they lie within the sector.
+raster::Interval WedgeBox(const WedgeShape& s, raster::Interval& dyRange) {
+    raster::Interval dxRange = raster::kEmptyInterval;
+    dyRange = raster::kEmptyInterval;
+    auto add = [&](double radius, double angle) {
+        const double x = radius * std::sin(angle);
+        const double y = -radius * std::cos(angle);
+        dxRange = raster::Hull(dxRange, {x, x});
+        dyRange = raster::Hull(dyRange, {y, y});
+    };
+    const double a0 = s.a0;
+    const double a1 = s.a1;
+    for (const double radius : {s.inner, s.outer}) {
+        add(radius, a0);
+        add(radius, a1);
+    }
+    constexpr double kQuarterTurn = 1.5707963267948966;
+    for (int quarter = 0; quarter <= 4; ++quarter) {
+        const double angle = quarter * kQuarterTurn;
+        if (angle > a0 && angle < a1) add(s.outer, angle);
+    }
+    // Far more than the float rounding of a pixel's distance and angle.
+    constexpr double kBoxMargin = 2.0;
+    dyRange = {dyRange.lo - kBoxMargin, dyRange.hi + kBoxMargin};
+    return {dxRange.lo - kBoxMargin, dxRange.hi + kBoxMargin};
 }
 
 // Resets every target to n x n and rasterises sector k's wedge into each.
@@ -524,22 +604,23 @@ void FillWedges(int32_t n, const WedgeGeometry& geometry, int32_t k, const Wedge
                 const float coverage = WedgeCoverage(s, CentreOffset(j, half), dy);
                 if (!(coverage > 0.0f)) continue;
                 for (int t = 0; t < targets.count; ++t) {
-                    targets.canvases[t]->Blend(j, i, *targets.colours[t], coverage);
+                    targets.canvases[t]->Blend(j, i, targets.paints[t].colour, coverage);
                 }
             }
         }
         return;
     }
 
+    // Only the rows and columns of the wedge's box can be covered.
     RowBands bands;
     bands.offset = 0.5 - static_cast<double>(half);
-    bands.lastColumn = n - 1;
+    raster::Interval dyRange;
+    bands.within = raster::ColumnsWithin(WedgeBox(s, dyRange), bands.offset, 0, n - 1);
+    const raster::Columns rows = raster::ColumnsWithin(dyRange, bands.offset, 0, n - 1);
+    if (raster::IsEmpty(bands.within)) return;
     const double behind = LineReachBehindCentre(s);
-    for (int32_t i = 0; i < n; ++i) {
-        const float dy = CentreOffset(i, half);
-        // Beyond the outer radius throughout.
-        if (std::fabs(static_cast<double>(dy)) > s.outer + s.margin) continue;
-        WedgeRow(i, dy, half, behind, s, targets, bands);
+    for (int32_t i = rows.first; i <= rows.last; ++i) {
+        WedgeRow(i, CentreOffset(i, half), half, behind, s, targets, bands);
     }
 }
 
@@ -547,10 +628,13 @@ void FillWedges(int32_t n, const WedgeGeometry& geometry, int32_t k, const Wedge
 
 void Canvas::FillWedge(int32_t n, const WedgeGeometry& geometry, int32_t k,
                        const CanvasColor& colour) {
-    FillWedges(n, geometry, k, WedgeTargets{{this, nullptr}, {&colour, nullptr}, 1});
+    FillWedges(n, geometry, k, WedgeTargets{{this, nullptr}, {raster::PaintOf(colour), {}}, 1});
 }
 
 void FillWedgePair(Canvas& first, Canvas& second, int32_t n, const WedgeGeometry& geometry,
                    int32_t k, const CanvasColor& firstColour, const CanvasColor& secondColour) {
-    FillWedges(n, geometry, k, WedgeTargets{{&first, &second}, {&firstColour, &secondColour}, 2});
+    FillWedges(
+        n, geometry, k,
+        WedgeTargets{
+            {&first, &second}, {raster::PaintOf(firstColour), raster::PaintOf(secondColour)}, 2});
 }
