@@ -58,7 +58,9 @@ void DrawWheelJob(const BuildJob& job, Canvas* canvases, const WheelPictureParam
 // [SECTION] The hand-over
 
 RwTexture* ToTexture(const Canvas& canvas) {
-    return game::CreateTexture(canvas.width, canvas.height, canvas.pixels.data());
+    const PixelBox& d = canvas.drawn;
+    return game::CreateTexture(canvas.width, canvas.height, canvas.pixels.data(),
+                               {d.left, d.top, d.right, d.bottom});
 }
 
 // [SECTION] The texture build

@@ -105,8 +105,9 @@ void DrawWheelJob(const BuildJob& job, Canvas* canvases, const WheelPictureParam
 
 // [SECTION] The hand-over
 
-// A new game texture holding a copy of the canvas's pixels; null when the game
-// cannot make one. Game thread only. The caller owns the texture.
+// A new game texture holding a copy of the canvas's pixels (of its drawn box; the
+// zeros around it written by the copy); null when the game cannot make one. Game
+// thread only. The caller owns the texture.
 RwTexture* ToTexture(const Canvas& canvas);
 
 // [SECTION] The texture build

@@ -170,10 +170,17 @@ core::BoneMatrix ReadBoneMatrix(const RpHAnimHierarchy* hierarchy, int node);
 void WriteBoneMatrix(RpHAnimHierarchy* hierarchy, int node, const core::BoneMatrix& m);
 
 // [SECTION] Sprites and textures
+// The part of a picture that may hold anything but transparent black: the pixels
+// [left, right] x [top, bottom] (none when left > right or top > bottom).
+struct PictureBounds {
+    int32_t left, top, right, bottom;
+};
 // A new game texture holding a copy of width x height RGBA pixels (tight rows,
-// straight alpha), linear filtering, clamped; null on any failure. The caller
-// owns it until DestroyTexture.
-RwTexture* CreateTexture(int32_t width, int32_t height, const uint8_t* rgba);
+// straight alpha), linear filtering, clamped; null on any failure. Only the
+// pixels within `bounds` are read; every other one is written transparent black.
+// The caller owns the texture until DestroyTexture.
+RwTexture* CreateTexture(int32_t width, int32_t height, const uint8_t* rgba,
+                         const PictureBounds& bounds);
 void DestroyTexture(RwTexture* texture);
 // CSprite2d::Draw of `texture` with the sprite, which holds the texture only
 // for the call.

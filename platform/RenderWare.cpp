@@ -1,5 +1,6 @@
 // Game textures from RGBA pixels, their destruction, and the sprite draw, through
 // the game's RenderWare functions.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/Game.h"
@@ -19,9 +20,47 @@ bool TextureFunctionsBound() {
            fn.rwRasterSetFromImage != nullptr && fn.rwTextureCreate != nullptr;
 }
 
+// Writes 0 to `count` rows of `rowBytes` bytes from `to`, `stride` bytes apart:
+// tight rows in one go, padded rows one by one (the padding is the image's).
+void ClearRows(uint8_t* to, size_t stride, size_t rowBytes, int32_t count) {
+    if (count <= 0) return;
+    if (stride == rowBytes) {
+        std::memset(to, 0, rowBytes * static_cast<size_t>(count));
+        return;
+    }
+    for (int32_t y = 0; y < count; ++y)
+        std::memset(to + static_cast<size_t>(y) * stride, 0, rowBytes);
+}
+
+// The picture's rows into the image's, `stride` bytes apart: the pixels within
+// `bounds` copied, everything else written 0 (most of a wedge's picture).
+void CopyIntoImage(uint8_t* image, int32_t stride, int32_t width, int32_t height,
+                   const uint8_t* rgba, const PictureBounds& bounds) {
+    const size_t rowBytes = static_cast<size_t>(width) * 4u;
+    const size_t step = static_cast<size_t>(stride);
+    const PictureBounds b{std::max(bounds.left, 0), std::max(bounds.top, 0),
+                          std::min(bounds.right, width - 1), std::min(bounds.bottom, height - 1)};
+    if (b.left > b.right || b.top > b.bottom) {
+        ClearRows(image, step, rowBytes, height);
+        return;
+    }
+    ClearRows(image, step, rowBytes, b.top);
+    const size_t first = static_cast<size_t>(b.left) * 4u;
+    const size_t end = (static_cast<size_t>(b.right) + 1u) * 4u;
+    for (int32_t y = b.top; y <= b.bottom; ++y) {
+        uint8_t* to = image + static_cast<size_t>(y) * step;
+        std::memset(to, 0, first);
+        std::memcpy(to + first, rgba + static_cast<size_t>(y) * rowBytes + first, end - first);
+        std::memset(to + end, 0, rowBytes - end);
+    }
+    ClearRows(image + (static_cast<size_t>(b.bottom) + 1u) * step, step, rowBytes,
+              height - 1 - b.bottom);
+}
+
 }  // namespace
 
-RwTexture* CreateTexture(int32_t width, int32_t height, const uint8_t* rgba) {
+RwTexture* CreateTexture(int32_t width, int32_t height, const uint8_t* rgba,
+                         const PictureBounds& bounds) {
     if (!TextureFunctionsBound()) return nullptr;
 
     RwImage* image = fn.rwImageCreate(width, height, 32);
@@ -36,10 +75,7 @@ RwTexture* CreateTexture(int32_t width, int32_t height, const uint8_t* rgba) {
         fn.rwImageDestroy(image);
         return nullptr;
     }
-    for (int32_t y = 0; y < height; ++y) {
-        std::memcpy(imagePixels + static_cast<size_t>(y) * static_cast<size_t>(stride),
-                    rgba + static_cast<size_t>(y) * rowBytes, rowBytes);
-    }
+    CopyIntoImage(imagePixels, stride, width, height, rgba, bounds);
 
     RwRaster* raster = fn.rwRasterCreate(width, height, 32, kRasterTextureRgba8888);
     if (raster == nullptr) {

@@ -5,6 +5,7 @@
 // [SECTION] Blending and erasing
 #include "raster/Canvas.h"
 
+#include <algorithm>
 #include <new>
 
 #include "raster/Pixel.h"
@@ -21,16 +22,30 @@ void Canvas::Reset(int32_t newWidth, int32_t newHeight) {
     // Empty until the buffer exists, so a failed allocation leaves nothing to draw into.
     width = 0;
     height = 0;
+    drawn = kNoPixels;
     if (bytes > static_cast<uint64_t>(pixels.max_size())) throw std::bad_alloc();
     pixels.assign(static_cast<size_t>(bytes), 0);
     width = w;
     height = h;
 }
 
+void Canvas::MarkDrawn(const PixelBox& box) {
+    const PixelBox clipped{std::max(box.left, 0), std::max(box.top, 0),
+                           std::min(box.right, width - 1), std::min(box.bottom, height - 1)};
+    if (IsEmpty(clipped)) return;
+    if (IsEmpty(drawn)) {
+        drawn = clipped;
+        return;
+    }
+    drawn = {std::min(drawn.left, clipped.left), std::min(drawn.top, clipped.top),
+             std::max(drawn.right, clipped.right), std::max(drawn.bottom, clipped.bottom)};
+}
+
 // [SECTION] Blending and erasing
 
 void Canvas::Blend(int32_t x, int32_t y, const CanvasColor& colour, float coverage) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
+    MarkDrawn({x, y, x, y});
     raster::BlendPixel(raster::PixelIn(raster::RowOf(*this, y), x), raster::PaintOf(colour),
                        coverage);
 }
@@ -59,18 +74,21 @@ ScaledAlphaTable ScaledAlphaFor(float factor) {
 }  // namespace
 
 void Canvas::ScaleAlpha(float factor) {
-    const size_t count = pixels.size() / 4;
-    if (count == 0) return;  // an empty canvas has no pixel (and no data to point into)
+    if (IsEmpty(drawn)) return;  // every alpha is 0 (and an empty canvas has no data)
     const ScaledAlphaTable table = ScaledAlphaFor(factor);
-    uint8_t* alpha = pixels.data() + 3;
-    for (size_t i = 0; i < count; ++i, alpha += 4) *alpha = table.of[*alpha];
+    for (int32_t y = drawn.top; y <= drawn.bottom; ++y) {
+        uint8_t* alpha = raster::PixelIn(raster::RowOf(*this, y), drawn.left) + 3;
+        for (int32_t x = drawn.left; x <= drawn.right; ++x, alpha += 4) *alpha = table.of[*alpha];
+    }
 }
 
 void Canvas::CopyWithScaledAlpha(const Canvas& from, float factor) {
     width = 0;
     height = 0;
+    drawn = kNoPixels;
     pixels.assign(from.pixels.begin(), from.pixels.end());
     width = from.width;
     height = from.height;
+    drawn = from.drawn;
     ScaleAlpha(factor);
 }

@@ -57,24 +57,43 @@ struct IconFrame {
 };
 IconFrame IconFrameFor(int32_t canvasSide, int32_t iconPixels);
 
+// A rectangle of pixels, its edges included; empty when left > right or top > bottom.
+struct PixelBox {
+    int32_t left, top, right, bottom;
+};
+inline constexpr PixelBox kNoPixels{0, 0, -1, -1};
+constexpr bool IsEmpty(const PixelBox& box) {
+    return box.left > box.right || box.top > box.bottom;
+}
+
 struct Canvas {
     int32_t width = 0;
     int32_t height = 0;
     // Row-major, top row first, R G B A per pixel; pixel (x, y) at 4*(y*width + x).
     // Pixel centres are at (x + 0.5, y + 0.5).
     std::vector<uint8_t> pixels;
+    // Every pixel outside this box is transparent black (all four bytes 0): the
+    // drawing operations widen it over what they may touch, and the hand-over to
+    // the game copies only it, writing the zeros around it itself (a wedge covers
+    // a seventh of its canvas). Empty after Reset; code that writes `pixels`
+    // itself widens it with MarkDrawn.
+    PixelBox drawn = kNoPixels;
 
     // [SECTION] Canvas
-    // Resize to width x height and clear to transparent black (capacity kept).
-    // Throws std::bad_alloc when the buffer cannot be had (the canvas is then
-    // 0 x 0); the texture build takes it as a failed build.
+    // Resize to width x height and clear to transparent black (capacity kept);
+    // nothing is drawn. Throws std::bad_alloc when the buffer cannot be had (the
+    // canvas is then 0 x 0); the texture build takes it as a failed build.
     void Reset(int32_t newWidth, int32_t newHeight);
+    // Widens `drawn` over `box`, clipped to the canvas.
+    void MarkDrawn(const PixelBox& box);
+    void MarkAllDrawn() { MarkDrawn({0, 0, width - 1, height - 1}); }
     // Source-over of `colour` onto pixel (x, y), its opacity scaled by `coverage`.
     // Pixels outside the canvas and weights <= 0 are ignored.
     void Blend(int32_t x, int32_t y, const CanvasColor& colour, float coverage);
     // Lowers pixel (x, y)'s alpha by `coverage` (0..1); colour bytes stay.
     void Erase(int32_t x, int32_t y, float coverage);
-    // Every alpha byte times `factor`, truncated; colour bytes stay.
+    // Every alpha byte times `factor`, truncated; colour bytes stay. (Only those
+    // within `drawn` can be other than 0.)
     void ScaleAlpha(float factor);
     // Becomes a copy of `from` with ScaleAlpha(factor) applied (no clearing first).
     // Throws std::bad_alloc when the buffer cannot be had.

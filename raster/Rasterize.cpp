@@ -379,6 +379,7 @@ void Canvas::FillPolygon(const tg::Path& path, const CanvasColor& colour, FillMo
     if (raster::IsEmpty(rows) || raster::IsEmpty(columns)) return;
     const bool cut = Cuts(mode);
     const raster::Paint paint = raster::PaintOf(colour);
+    if (!cut) MarkDrawn({columns.first, rows.first, columns.last, rows.last});
 
     const double scale = FastScale(path, static_cast<float>(std::max(width, height)));
     if (scale < 0.0) {
@@ -476,6 +477,7 @@ void Canvas::StrokePolyline(const tg::Path& path, PolylineKind kind, const Canva
     if (raster::IsEmpty(rows) || raster::IsEmpty(columns)) return;
     const bool closed = IsClosed(kind);
     const raster::Paint paint = raster::PaintOf(colour);
+    MarkDrawn({columns.first, rows.first, columns.last, rows.last});
 
     const double scale =
         FastScale(path, std::max(std::fabs(h), static_cast<float>(std::max(width, height))));

@@ -349,6 +349,13 @@ void BuildRingTexture(Canvas& canvas, int32_t n, float outerRadius, float innerR
     RingRowBands bands;
     bands.all.offset = 0.5 - static_cast<double>(half);
     bands.all.within = {0, columnsEnd - 1};
+    // Nothing is drawn farther than outerRadius + 2 from the centre (RingPixel).
+    const raster::Interval reach{-(s.outer + 3.0), s.outer + 3.0};
+    const raster::Columns drawnRows =
+        raster::ColumnsWithin(reach, bands.all.offset, 0, rowsEnd - 1);
+    const raster::Columns drawnColumns =
+        raster::ColumnsWithin(reach, bands.all.offset, 0, columnsEnd - 1);
+    canvas.MarkDrawn({drawnColumns.first, drawnRows.first, drawnColumns.last, drawnRows.last});
     bands.separators.offset = bands.all.offset;
     bands.separators.within = bands.all.within;
     for (int32_t i = 0; i < rowsEnd; ++i) {
@@ -617,7 +624,11 @@ void FillWedges(int32_t n, const WedgeGeometry& geometry, int32_t k, const Wedge
     raster::Interval dyRange;
     bands.within = raster::ColumnsWithin(WedgeBox(s, dyRange), bands.offset, 0, n - 1);
     const raster::Columns rows = raster::ColumnsWithin(dyRange, bands.offset, 0, n - 1);
-    if (raster::IsEmpty(bands.within)) return;
+    if (raster::IsEmpty(bands.within) || raster::IsEmpty(rows)) return;
+    for (int t = 0; t < targets.count; ++t) {
+        targets.canvases[t]->MarkDrawn(
+            {bands.within.first, rows.first, bands.within.last, rows.last});
+    }
     const double behind = LineReachBehindCentre(s);
     for (int32_t i = rows.first; i <= rows.last; ++i) {
         WedgeRow(i, CentreOffset(i, half), half, behind, s, targets, bands);

@@ -127,6 +127,7 @@ class GameTexture : public ::testing::Test {
         for (size_t i = 0; i < canvas_.pixels.size(); ++i) {
             canvas_.pixels[i] = static_cast<uint8_t>(i + 1);
         }
+        canvas_.MarkAllDrawn();
     }
     void TearDown() override { fake = nullptr; }
 
@@ -166,6 +167,48 @@ TEST_F(GameTexture, CopiesRowsAtTheImageStrideAndSetsLinearClamp) {
     }
     EXPECT_EQ(rw_.imagesCreated, 2);
     EXPECT_EQ(rw_.setFromImage, 2);
+}
+
+// Only the canvas's drawn box is read; every other byte of the image's rows is
+// written 0 by the copy (the image memory comes filled with 0xcd), the padding
+// after each row left alone; tight rows (cleared in one go) and padded ones.
+TEST_F(GameTexture, CopiesTheDrawnBoxAndWritesZerosAroundIt) {
+    const struct {
+        const char* name;
+        PixelBox box;
+    } cases[] = {
+        {"nothing drawn", kNoPixels},
+        {"the top-left pixel", {0, 0, 0, 0}},
+        {"the bottom-right pixel", {4, 3, 4, 3}},
+        {"a middle box", {1, 1, 3, 2}},
+        {"one whole row", {0, 2, 4, 2}},
+        {"everything", {0, 0, 4, 3}},
+    };
+    for (int padding : {12, 0}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", row padding " << padding);
+            rw_ = FakeRw{};
+            rw_.extraStride = padding;
+            Canvas canvas;
+            canvas.Reset(5, 4);
+            for (int32_t y = c.box.top; y <= c.box.bottom; ++y) {
+                for (int32_t x = c.box.left; x <= c.box.right; ++x) {
+                    canvas.Blend(x, y, {static_cast<float>(10 * x + y + 1), 40, 80, 1}, 1.0f);
+                }
+            }
+            ASSERT_EQ(canvas.drawn.left, c.box.left);
+            ASSERT_EQ(canvas.drawn.bottom, c.box.bottom);
+            ASSERT_NE(ToTexture(canvas), nullptr);
+            const FakeRaster& raster = *rw_.textures.front().raster;
+            for (int y = 0; y < 4; ++y) {
+                const uint8_t* row = raster.copied.data() + y * raster.stride;
+                EXPECT_EQ(std::memcmp(row, canvas.pixels.data() + y * 20, 20), 0) << "row " << y;
+                for (int pad = 20; pad < raster.stride; ++pad) {
+                    EXPECT_EQ(row[pad], 0xcd) << "row " << y;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(GameTexture, EveryFailureGivesNullAndDestroysTheImage) {

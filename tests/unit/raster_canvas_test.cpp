@@ -106,6 +106,7 @@ TEST(RasterCanvas, ScaledAlphaKeepsColoursAndTruncatesEveryAlpha) {
                                   static_cast<uint8_t>(a)};
         std::memcpy(&source.pixels[static_cast<size_t>(a) * 4], pixel, 4);
     }
+    source.MarkAllDrawn();
     for (float factor : {0.55f, 0.0f, 1.0f, 0.333f}) {
         Canvas copy;
         copy.CopyWithScaledAlpha(source, factor);

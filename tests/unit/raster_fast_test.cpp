@@ -46,6 +46,22 @@ std::string FirstDifference(int32_t width, const std::vector<uint8_t>& fast,
     return "";
 }
 
+// "" when every pixel outside the canvas's drawn box is transparent black (the
+// hand-over copies only the box), else the first one that is not.
+std::string OutsideDrawnBox(const Canvas& canvas) {
+    const PixelBox& box = canvas.drawn;
+    for (int32_t y = 0; y < canvas.height; ++y) {
+        for (int32_t x = 0; x < canvas.width; ++x) {
+            if (x >= box.left && x <= box.right && y >= box.top && y <= box.bottom) continue;
+            const uint8_t* p = &canvas.pixels[(static_cast<size_t>(y) * canvas.width + x) * 4];
+            if (p[0] != 0 || p[1] != 0 || p[2] != 0 || p[3] != 0) {
+                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+        }
+    }
+    return "";
+}
+
 // [SECTION] The whole build
 
 // The overlay's own build (fast forms, pipelined with 1, 2 and 4 workers,
@@ -120,11 +136,12 @@ Canvas RandomCanvas(Random& random, int32_t w, int32_t h) {
     Canvas canvas;
     canvas.Reset(w, h);
     const int style = random.Int(0, 2);
+    if (style == 0) return canvas;  // transparent, as after a reset
     for (size_t i = 0; i < canvas.pixels.size(); ++i) {
-        if (style == 0) break;  // transparent, as after a reset
         canvas.pixels[i] = style == 1 ? static_cast<uint8_t>(random.Next())
                                       : static_cast<uint8_t>((i % 4 == 3) ? 255 : 90);
     }
+    canvas.MarkAllDrawn();
     return canvas;
 }
 
@@ -240,6 +257,7 @@ TEST(RasterFast, FillsMatchPlainOnRandomPaths) {
         reference::FillPolygon(plain, path, colour, mode);
         ASSERT_EQ(FirstDifference(w, fast.pixels, plain.pixels), "")
             << "case " << c << ", " << path.size() << " points, cut " << Cuts(mode);
+        ASSERT_EQ(OutsideDrawnBox(fast), "") << "case " << c;
     }
 }
 
@@ -258,6 +276,7 @@ TEST(RasterFast, StrokesMatchPlainOnRandomPaths) {
         ASSERT_EQ(FirstDifference(w, fast.pixels, plain.pixels), "")
             << "case " << c << ", " << path.size() << " points, width " << width << ", closed "
             << IsClosed(kind);
+        ASSERT_EQ(OutsideDrawnBox(fast), "") << "case " << c;
     }
 }
 
@@ -278,6 +297,7 @@ TEST(RasterFast, RingsMatchPlainOnRandomGeometry) {
         ASSERT_EQ(FirstDifference(side, fast.pixels, plain.pixels), "")
             << "case " << c << ", n " << n << ", R " << outer << ", r " << inner << ", rim " << rim
             << ", line " << line;
+        ASSERT_EQ(OutsideDrawnBox(fast), "") << "case " << c;
     }
 }
 
@@ -302,6 +322,7 @@ TEST(RasterFast, WedgesMatchPlainOnRandomGeometry) {
         reference::FillWedge(plain, n, geometry, k, colour);
         ASSERT_EQ(FirstDifference(n, fast.pixels, plain.pixels), "")
             << "case " << c << ", n " << n << ", sectors " << geometry.sectorCount << ", k " << k;
+        ASSERT_EQ(OutsideDrawnBox(fast), "") << "case " << c;
     }
 }
 
