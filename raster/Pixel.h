@@ -65,10 +65,9 @@ inline void BlendPixel(uint8_t* px, const Paint& paint, float coverage) {
     const float d = static_cast<float>(px[3]) / 255.0f;
     const float outA = a + d * (1.0f - a);
     const float k = d * (1.0f - a);
-    const float source[3] = {colour.r, colour.g, colour.b};
-    for (int c = 0; c < 3; ++c) {
-        px[c] = ChannelByte((source[c] * a + k * static_cast<float>(px[c])) / outA);
-    }
+    px[0] = ChannelByte((colour.r * a + k * static_cast<float>(px[0])) / outA);
+    px[1] = ChannelByte((colour.g * a + k * static_cast<float>(px[1])) / outA);
+    px[2] = ChannelByte((colour.b * a + k * static_cast<float>(px[2])) / outA);
     const float alpha = outA * 255.0f + 0.5f;
     px[3] = alpha > 255.0f ? 255 : static_cast<uint8_t>(alpha);
 }

@@ -172,7 +172,8 @@ class RowSweep {
     }
 
     // The segments whose capsule can touch `row`; rows must come in increasing order.
-    const uint16_t* Active(int32_t row, size_t& count) {
+    // The caller may reorder them: the next row keeps that order.
+    uint16_t* Active(int32_t row, size_t& count) {
         size_t out = 0;
         for (size_t i = 0; i < activeCount_; ++i) {
             if (lastRow_[active_[i]] >= row) active_[out++] = active_[i];
@@ -202,10 +203,11 @@ class RowSweep {
 
 // [SECTION] Reaches of a row
 
-// One segment's reach on the current row: the columns it may affect, and what
-// the distance of a pixel centre on the row needs of it.
+// One segment's reach on the current row: the pixel centres x in [lo, hi] it may
+// affect, and what the distance of a pixel centre on the row needs of it.
 struct Reach {
-    Columns near;
+    double lo, hi;
+    uint16_t segment;
     float ax, ex, ey, lengthSq;  // as tg::SegmentDistanceSquared takes the segment
     float dy, dyEy;              // the row's part: cy - ay, and (cy - ay) ey
 };
@@ -225,28 +227,71 @@ inline float SquaredDistance(const Reach& r, float cx) {
     return fx * fx + fy * fy;
 }
 
-// The segments that reach one row, and the columns they reach and (strokes)
-// cover fully, each sorted and merged.
+// The segments that reach one row, sorted by where their reach starts; the
+// columns they reach and (strokes) cover fully, each sorted and merged.
 struct RowReaches {
     Reach reaches[kMaxFastPoints];
     size_t reachCount;
+    raster::Interval fullX[kMaxFastPoints];
+    size_t fullXCount;
     Columns near[kMaxFastPoints];
     size_t nearCount;
     Columns full[kMaxFastPoints];
     size_t fullCount;
 };
 
+// Sorts intervals by lo (insertion: they come nearly sorted) and writes the
+// columns of their union, merged, within `columns`; returns how many.
+template <typename Item, typename IntervalOf>
+size_t MergedColumns(Item* items, size_t count, IntervalOf&& of, Columns columns, Columns* out) {
+    for (size_t i = 1; i < count; ++i) {
+        if (!(of(items[i - 1]).lo > of(items[i]).lo)) continue;  // in order already
+        const Item moving = items[i];
+        size_t j = i;
+        for (; j > 0 && of(items[j - 1]).lo > of(moving).lo; --j) items[j] = items[j - 1];
+        items[j] = moving;
+    }
+    size_t merged = 0;
+    raster::Interval run = raster::kEmptyInterval;
+    auto flush = [&] {
+        const Columns c = raster::ColumnsWithin(run, 0.5, columns.first, columns.last);
+        if (raster::IsEmpty(c)) return;
+        if (merged > 0 && c.first <= out[merged - 1].last + 1) {
+            out[merged - 1].last = std::max(out[merged - 1].last, c.last);
+        } else {
+            out[merged++] = c;
+        }
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const raster::Interval v = of(items[i]);
+        if (!raster::IsEmpty(run) && v.lo <= run.hi) {
+            run.hi = std::max(run.hi, v.hi);
+            continue;
+        }
+        flush();
+        run = v;
+    }
+    flush();
+    return merged;
+}
+
 // Fills `out` with the reaches on the row of the segments active there: the x
 // within `reach` of a segment (its body and end discs), and, when core > 0,
-// within `core`.
-void GatherReaches(const RowSweep& sweep, const uint16_t* active, size_t activeCount, int32_t row,
+// within `core`. Puts `active` in the order of the reaches for the next row (the
+// segments that reach nothing after them), so that they come nearly sorted.
+void GatherReaches(const RowSweep& sweep, uint16_t* active, size_t activeCount, int32_t row,
                    double reach, double core, Columns columns, RowReaches& out) {
     const float fcy = static_cast<float>(row) + 0.5f;
     const double cy = fcy;
     const double reachSq = reach * reach;
     const double coreGap = reachSq - core * core;  // core^2 - dy^2 = reach^2 - dy^2 - coreGap
+    // Centres beyond these lie outside the visited columns.
+    const double leftmost = columns.first + 0.5;
+    const double rightmost = columns.last + 0.5;
+    uint16_t missed[kMaxFastPoints];
+    size_t missedCount = 0;
     out.reachCount = 0;
-    out.fullCount = 0;
+    out.fullXCount = 0;
     for (size_t i = 0; i < activeCount; ++i) {
         const Segment& g = sweep.Of(active[i]);
         const double alongShift = g.alongSlope * cy;
@@ -260,36 +305,60 @@ void GatherReaches(const RowSweep& sweep, const uint16_t* active, size_t activeC
         const raster::Interval nearX = CapsuleOnRow(
             std::max(alongLo, centre - g.reachHalf), std::min(alongHi, centre + g.reachHalf),
             cy >= g.reachTop && cy <= g.reachBottom, g.ax, wA, g.bx, wB);
-        const Columns c = raster::ColumnsWithin(nearX, 0.5, columns.first, columns.last);
-        if (raster::IsEmpty(c)) continue;
-        Reach& r = out.reaches[out.reachCount];
-        r.near = c;
+        if (!(nearX.lo <= nearX.hi && nearX.hi >= leftmost && nearX.lo <= rightmost)) {
+            missed[missedCount++] = active[i];
+            continue;
+        }
+        Reach& r = out.reaches[out.reachCount++];
+        r.lo = nearX.lo;
+        r.hi = nearX.hi;
+        r.segment = active[i];
         r.ax = g.a.x;
         r.ex = g.ex;
         r.ey = g.ey;
         r.lengthSq = g.lengthSq;
         r.dy = fcy - g.a.y;
         r.dyEy = r.dy * g.ey;
-        out.near[out.reachCount] = c;
-        ++out.reachCount;
         if (!(core > 0.0)) continue;
         const raster::Interval fullX = CapsuleOnRow(
             std::max(alongLo, centre - g.coreHalf), std::min(alongHi, centre + g.coreHalf),
             cy >= g.coreTop && cy <= g.coreBottom, g.ax, wA - coreGap, g.bx, wB - coreGap);
-        const Columns f = raster::ColumnsWithin(fullX, 0.5, columns.first, columns.last);
-        if (!raster::IsEmpty(f)) out.full[out.fullCount++] = f;
+        if (fullX.lo <= fullX.hi) out.fullX[out.fullXCount++] = fullX;
     }
-    out.nearCount = raster::MergeColumns(out.near, out.reachCount);
-    out.fullCount = raster::MergeColumns(out.full, out.fullCount);
+    out.nearCount = MergedColumns(
+        out.reaches, out.reachCount,
+        [](const Reach& r) {
+            return raster::Interval{r.lo, r.hi};
+        },
+        columns, out.near);
+    out.fullCount = MergedColumns(
+        out.fullX, out.fullXCount, [](const raster::Interval& v) { return v; }, columns, out.full);
+    for (size_t i = 0; i < out.reachCount; ++i) active[i] = out.reaches[i].segment;
+    std::copy(missed, missed + missedCount, active + out.reachCount);
 }
 
-// Squared distance from the pixel centre to the nearest of the segments that
-// reach `column`: the value tg::DistanceToSegments squares, whenever it matters.
-float NearestSquared(const RowReaches& row, int32_t column, float cx) {
+// The segments that may reach a pixel centre in [from, to] on a row, for the
+// distance of the pixels there.
+struct Candidates {
+    const Reach* of[kMaxFastPoints];
+    size_t count;
+};
+
+void CandidatesFor(const RowReaches& row, double from, double to, Candidates& out) {
+    out.count = 0;
+    for (size_t r = 0; r < row.reachCount && row.reaches[r].lo <= to; ++r) {
+        if (row.reaches[r].hi >= from) out.of[out.count++] = &row.reaches[r];
+    }
+}
+
+// Squared distance from the pixel centre cx to the nearest of the segments that
+// reach it: the value tg::DistanceToSegments squares, whenever it matters.
+inline float NearestSquared(const Candidates& candidates, float cx) {
+    const double x = cx;
     float best = std::numeric_limits<float>::infinity();
-    for (size_t r = 0; r < row.reachCount; ++r) {
-        const Reach& reach = row.reaches[r];
-        if (column < reach.near.first || column > reach.near.last) continue;
+    for (size_t r = 0; r < candidates.count; ++r) {
+        const Reach& reach = *candidates.of[r];
+        if (x < reach.lo || x > reach.hi) continue;
         const float d = SquaredDistance(reach, cx);
         if (d < best) best = d;
     }
@@ -391,11 +460,12 @@ void Canvas::FillPolygon(const tg::Path& path, const CanvasColor& colour, FillMo
     const double reach = 0.5 + raster::SafetyMargin(scale);
     RowSweep sweep(path, true, reach, 0.0, rows);
     RowReaches reaches;
+    Candidates candidates;
     float crossings[kMaxFastPoints];
     for (int32_t row = rows.first; row <= rows.last; ++row) {
         const float cy = static_cast<float>(row) + 0.5f;
         size_t activeCount = 0;
-        const uint16_t* active = sweep.Active(row, activeCount);
+        uint16_t* active = sweep.Active(row, activeCount);
         const size_t crossingCount = RowCrossings(sweep, active, activeCount, cy, crossings);
         GatherReaches(sweep, active, activeCount, row, reach, 0.0, columns, reaches);
         uint8_t* rowPixels = raster::RowOf(*this, row);
@@ -404,9 +474,10 @@ void Canvas::FillPolygon(const tg::Path& path, const CanvasColor& colour, FillMo
         };
         // Near an outline: the full formula, with the distance to the reaching segments.
         auto near = [&](int32_t first, int32_t last) {
+            CandidatesFor(reaches, first + 0.5, last + 0.5, candidates);
             for (int32_t column = first; column <= last; ++column) {
                 const float cx = static_cast<float>(column) + 0.5f;
-                const float best = NearestSquared(reaches, column, cx);
+                const float best = NearestSquared(candidates, cx);
                 bool isInside = false;
                 for (size_t t = 0; t < crossingCount; ++t) {
                     if (cx < crossings[t]) isInside = !isInside;
@@ -440,7 +511,7 @@ void PlainStroke(Canvas& canvas, const tg::Path& path, bool closed, Columns rows
 // Strokes columns [first, last] of a row, all within some segment's reach: runs
 // where a segment covers them fully, the exact distance elsewhere.
 void StrokeNearColumns(uint8_t* row, const RowReaches& reaches, int32_t first, int32_t last,
-                       float h, const raster::Paint& paint) {
+                       float h, const raster::Paint& paint, Candidates& candidates) {
     size_t fullIndex = 0;
     int32_t x = first;
     while (x <= last) {
@@ -456,8 +527,9 @@ void StrokeNearColumns(uint8_t* row, const RowReaches& reaches, int32_t first, i
         const int32_t stop = fullIndex < reaches.fullCount
                                  ? std::min(last, reaches.full[fullIndex].first - 1)
                                  : last;
+        CandidatesFor(reaches, x + 0.5, stop + 0.5, candidates);
         for (; x <= stop; ++x) {
-            const float best = NearestSquared(reaches, x, static_cast<float>(x) + 0.5f);
+            const float best = NearestSquared(candidates, static_cast<float>(x) + 0.5f);
             const float coverage = tg::EdgeCoverage(h - std::sqrt(best));
             if (coverage > 0.0f) raster::BlendPixel(raster::PixelIn(row, x), paint, coverage);
         }
@@ -492,14 +564,15 @@ void Canvas::StrokePolyline(const tg::Path& path, PolylineKind kind, const Canva
     const double core = static_cast<double>(h) - 0.5 - m;   // within: coverage 1
     RowSweep sweep(path, closed, reach, core, rows);
     RowReaches reaches;
+    Candidates candidates;
     for (int32_t row = rows.first; row <= rows.last; ++row) {
         size_t activeCount = 0;
-        const uint16_t* active = sweep.Active(row, activeCount);
+        uint16_t* active = sweep.Active(row, activeCount);
         GatherReaches(sweep, active, activeCount, row, reach, core, columns, reaches);
         uint8_t* rowPixels = raster::RowOf(*this, row);
         auto outside = [](int32_t, int32_t) {};  // beyond every segment's reach
         auto near = [&](int32_t first, int32_t last) {
-            StrokeNearColumns(rowPixels, reaches, first, last, h, paint);
+            StrokeNearColumns(rowPixels, reaches, first, last, h, paint, candidates);
         };
         raster::WalkRow(columns, reaches.near, reaches.nearCount, near, outside);
     }
