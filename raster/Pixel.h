@@ -114,4 +114,32 @@ inline void ApplyToRun(uint8_t* row, int32_t first, int32_t last, Op&& op) {
     }
 }
 
+// Writes the pixel value `value` (its four bytes) over the pixels [first, last]
+// starting at `row`, eight pixels at a time where it can.
+inline void FillRun(uint8_t* row, int32_t first, int32_t last, uint32_t value) {
+    if (first > last) return;
+    uint8_t* px = row + static_cast<size_t>(first) * 4u;
+    uint8_t* const end = row + (static_cast<size_t>(last) + 1u) * 4u;
+    const uint64_t twice = (static_cast<uint64_t>(value) << 32) | value;
+    for (; px + 32 <= end; px += 32) {
+        std::memcpy(px, &twice, 8);
+        std::memcpy(px + 8, &twice, 8);
+        std::memcpy(px + 16, &twice, 8);
+        std::memcpy(px + 24, &twice, 8);
+    }
+    for (; px + 8 <= end; px += 8) std::memcpy(px, &twice, 8);
+    if (px < end) std::memcpy(px, &value, 4);
+}
+
+// ApplyToRun over pixels known to be transparent black (a canvas nothing has been
+// drawn on yet, Canvas::drawn): `op` of a transparent pixel, written over the run.
+template <typename Op>
+inline void ApplyToFreshRun(uint8_t* row, int32_t first, int32_t last, Op&& op) {
+    uint8_t bytes[4] = {0, 0, 0, 0};
+    op(bytes);
+    uint32_t value;
+    std::memcpy(&value, bytes, 4);
+    FillRun(row, first, last, value);
+}
+
 }  // namespace raster

@@ -119,6 +119,7 @@ inline Columns ColumnsWithin(Interval v, double offset, int32_t lo, int32_t hi) 
 inline size_t MergeColumns(Columns* ranges, size_t count) {
     // Insertion sort: a row has a few dozen ranges at most, mostly in order already.
     for (size_t i = 1; i < count; ++i) {
+        if (ranges[i - 1].first <= ranges[i].first) continue;  // in order already
         const Columns moving = ranges[i];
         size_t j = i;
         for (; j > 0 && ranges[j - 1].first > moving.first; --j) ranges[j] = ranges[j - 1];

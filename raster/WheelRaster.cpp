@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 
 #include "core/Wheel.h"
@@ -245,8 +246,12 @@ void RingBands(const RingShape& s, double dy, RowBands& bands, RowBands& separat
         }
     }
     separators.count = raster::MergeColumns(separators.columns, separators.count);
-    bands.count = separators.count;
-    std::copy(separators.columns, separators.columns + separators.count, bands.columns);
+    bands.count = 0;
+    for (size_t b = 0; b < separators.count; ++b) {  // within the columns `bands` covers
+        const raster::Columns c{std::max(separators.columns[b].first, bands.within.first),
+                                std::min(separators.columns[b].last, bands.within.last)};
+        if (!raster::IsEmpty(c)) bands.columns[bands.count++] = c;
+    }
     for (const double radius : {s.outer, s.rimRadius, s.inner}) {
         AddCircleBand(bands, dy, radius - 0.5 - m, radius + 0.5 + m);
     }
@@ -304,11 +309,59 @@ void RingExactPixels(uint8_t* row, int32_t first, int32_t last, float dy, float 
     }
 }
 
-void RingRow(uint8_t* row, float dy, float half, const RingShape& s, RingRowBands& bands) {
+// What the walk along the left half of a row wrote, for its mirror image: runs
+// of one value, and stretches of pixels computed one by one.
+struct RowPieces {
+    struct Piece {
+        raster::Columns columns;
+        bool run;
+        uint32_t value;  // a run's pixel value
+    };
+    Piece pieces[2 * kMaxRowBands + 1];  // a band or a stretch each
+    size_t count = 0;
+};
+
+// The right half of a row, its columns `right`, as the mirror image of its left
+// half (pixel j from pixel n - 1 - j), over a row that was transparent black. The
+// ring is symmetric about the vertical line through the centre in everything
+// but the rounding of its separator term (atan2, fmod, sin): the pixels of the
+// separator bands are computed again, the rest copied.
+void MirrorRightHalf(uint8_t* row, raster::Columns right, int32_t n, const RowPieces& left,
+                     float dy, float half, const RingShape& s, const RowBands& separators) {
+    for (size_t p = 0; p < left.count; ++p) {
+        const RowPieces::Piece& piece = left.pieces[p];
+        const int32_t first = std::max(n - 1 - piece.columns.last, right.first);
+        const int32_t last = std::min(n - 1 - piece.columns.first, right.last);
+        if (piece.run) {
+            raster::FillRun(row, first, last, piece.value);
+            continue;
+        }
+        for (int32_t j = first; j <= last; ++j) {
+            std::memcpy(raster::PixelIn(row, j), raster::PixelIn(row, n - 1 - j), 4);
+        }
+    }
+    for (size_t b = 0; b < separators.count; ++b) {
+        const int32_t first = std::max(separators.columns[b].first, right.first);
+        const int32_t last = std::min(separators.columns[b].last, right.last);
+        for (int32_t j = first; j <= last; ++j) {
+            uint8_t* px = raster::PixelIn(row, j);
+            std::memset(px, 0, 4);
+            RingPixelNear(px, CentreOffset(j, half), dy, s, kTermFractional);
+        }
+    }
+}
+
+// `fresh`: the row is transparent black (nothing was drawn on the canvas before).
+// `mirrored`: columns beyond bands.all.within, up to mirrored.last, are the mirror
+// image of the rest (needs `fresh`).
+void RingRow(uint8_t* row, float dy, float half, const RingShape& s, RingRowBands& bands,
+             bool fresh, raster::Columns mirrored, int32_t n) {
     RingBands(s, dy, bands.all, bands.separators);
     SeparatorWalk separators(s, bands.separators, dy);
+    RowPieces left;
     auto exact = [&](int32_t first, int32_t last) {
         RingExactPixels(row, first, last, dy, half, s, separators);
+        left.pieces[left.count++] = {{first, last}, false, 0};
     };
     auto stretch = [&](int32_t first, int32_t last) {
         int32_t stop = last;  // the stretch lies outside every band: one class throughout
@@ -319,12 +372,25 @@ void RingRow(uint8_t* row, float dy, float half, const RingShape& s, RingRowBand
             return;
         }
         if (!run.ring && !run.disc) return;
-        raster::ApplyToRun(row, first, last, [&run, &s](uint8_t* px) {
+        auto paint = [&run, &s](uint8_t* px) {
             if (run.ring) raster::BlendPixel(px, s.ring, run.weight);
             if (run.disc) raster::BlendPixel(px, s.disc, 1.0f);
-        });
+        };
+        if (!fresh) {
+            raster::ApplyToRun(row, first, last, paint);
+            return;
+        }
+        uint8_t bytes[4] = {0, 0, 0, 0};  // over transparent black
+        paint(bytes);
+        uint32_t value;
+        std::memcpy(&value, bytes, 4);
+        raster::FillRun(row, first, last, value);
+        left.pieces[left.count++] = {{first, last}, true, value};
     };
     raster::WalkRow(bands.all.within, bands.all.columns, bands.all.count, exact, stretch);
+    if (!raster::IsEmpty(mirrored)) {
+        MirrorRightHalf(row, mirrored, n, left, dy, half, s, bands.separators);
+    }
 }
 
 }  // namespace
@@ -349,6 +415,7 @@ void BuildRingTexture(Canvas& canvas, int32_t n, float outerRadius, float innerR
     RingRowBands bands;
     bands.all.offset = 0.5 - static_cast<double>(half);
     bands.all.within = {0, columnsEnd - 1};
+    const bool fresh = IsEmpty(canvas.drawn);  // every pixel transparent black
     // Nothing is drawn farther than outerRadius + 2 from the centre (RingPixel).
     const raster::Interval reach{-(s.outer + 3.0), s.outer + 3.0};
     const raster::Columns drawnRows =
@@ -358,11 +425,17 @@ void BuildRingTexture(Canvas& canvas, int32_t n, float outerRadius, float innerR
     canvas.MarkDrawn({drawnColumns.first, drawnRows.first, drawnColumns.last, drawnRows.last});
     bands.separators.offset = bands.all.offset;
     bands.separators.within = bands.all.within;
+    // On a fresh canvas holding the whole row, the right half is the left's mirror image.
+    raster::Columns mirrored{1, 0};
+    if (fresh && columnsEnd == n) {
+        bands.all.within.last = (n - 1) / 2;
+        mirrored = {bands.all.within.last + 1, drawnColumns.last};
+    }
     for (int32_t i = 0; i < rowsEnd; ++i) {
         const float dy = CentreOffset(i, half);
         // Outer and disc terms are 0 throughout rows this far off.
         if (std::fabs(static_cast<double>(dy)) > s.outer + 0.5 + s.margin) continue;
-        RingRow(raster::RowOf(canvas, i), dy, half, s, bands);
+        RingRow(raster::RowOf(canvas, i), dy, half, s, bands, fresh, mirrored, n);
     }
 }
 
@@ -557,9 +630,9 @@ void WedgeRow(int32_t i, float dy, float half, double behind, const WedgeShape& 
                 exact(first, last);
                 return;
             case WedgeRun::kFull:
-                for (int t = 0; t < targets.count; ++t) {
+                for (int t = 0; t < targets.count; ++t) {  // the targets were just reset
                     const raster::Paint& paint = targets.paints[t];
-                    raster::ApplyToRun(rows[t], first, last, [&paint](uint8_t* px) {
+                    raster::ApplyToFreshRun(rows[t], first, last, [&paint](uint8_t* px) {
                         raster::BlendPixel(px, paint, 1.0f);
                     });
                 }
