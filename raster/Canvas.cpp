@@ -78,7 +78,14 @@ void Canvas::ScaleAlpha(float factor) {
     const ScaledAlphaTable table = ScaledAlphaFor(factor);
     for (int32_t y = drawn.top; y <= drawn.bottom; ++y) {
         uint8_t* alpha = raster::PixelIn(raster::RowOf(*this, y), drawn.left) + 3;
-        for (int32_t x = drawn.left; x <= drawn.right; ++x, alpha += 4) *alpha = table.of[*alpha];
+        uint8_t* const end = alpha + static_cast<size_t>(drawn.right - drawn.left + 1) * 4u;
+        for (; alpha + 16 <= end; alpha += 16) {  // four pixels a step
+            alpha[0] = table.of[alpha[0]];
+            alpha[4] = table.of[alpha[4]];
+            alpha[8] = table.of[alpha[8]];
+            alpha[12] = table.of[alpha[12]];
+        }
+        for (; alpha < end; alpha += 4) *alpha = table.of[*alpha];
     }
 }
 
