@@ -325,6 +325,22 @@ void GatherReaches(const RowSweep& sweep, uint16_t* active, size_t activeCount, 
             cy >= g.coreTop && cy <= g.coreBottom, g.ax, wA - coreGap, g.bx, wB - coreGap);
         if (fullX.lo <= fullX.hi) out.fullX[out.fullXCount++] = fullX;
     }
+    if (out.reachCount <= 1) {  // most rows of a straight stroke: nothing to sort or merge
+        out.nearCount = 0;
+        out.fullCount = 0;
+        if (out.reachCount == 1) {
+            active[0] = out.reaches[0].segment;
+            const Columns c = raster::ColumnsWithin({out.reaches[0].lo, out.reaches[0].hi}, 0.5,
+                                                    columns.first, columns.last);
+            if (!raster::IsEmpty(c)) out.near[out.nearCount++] = c;
+        }
+        if (out.fullXCount == 1) {
+            const Columns c = raster::ColumnsWithin(out.fullX[0], 0.5, columns.first, columns.last);
+            if (!raster::IsEmpty(c)) out.full[out.fullCount++] = c;
+        }
+        std::copy(missed, missed + missedCount, active + out.reachCount);
+        return;
+    }
     out.nearCount = MergedColumns(
         out.reaches, out.reachCount,
         [](const Reach& r) {
@@ -337,28 +353,15 @@ void GatherReaches(const RowSweep& sweep, uint16_t* active, size_t activeCount, 
     std::copy(missed, missed + missedCount, active + out.reachCount);
 }
 
-// The segments that may reach a pixel centre in [from, to] on a row, for the
-// distance of the pixels there.
-struct Candidates {
-    const Reach* of[kMaxFastPoints];
-    size_t count;
-};
-
-void CandidatesFor(const RowReaches& row, double from, double to, Candidates& out) {
-    out.count = 0;
-    for (size_t r = 0; r < row.reachCount && row.reaches[r].lo <= to; ++r) {
-        if (row.reaches[r].hi >= from) out.of[out.count++] = &row.reaches[r];
-    }
-}
-
 // Squared distance from the pixel centre cx to the nearest of the segments that
-// reach it: the value tg::DistanceToSegments squares, whenever it matters.
-inline float NearestSquared(const Candidates& candidates, float cx) {
+// reach it (the reaches come sorted by where they start): the value
+// tg::DistanceToSegments squares, whenever it matters.
+inline float NearestSquared(const RowReaches& row, float cx) {
     const double x = cx;
     float best = std::numeric_limits<float>::infinity();
-    for (size_t r = 0; r < candidates.count; ++r) {
-        const Reach& reach = *candidates.of[r];
-        if (x < reach.lo || x > reach.hi) continue;
+    for (size_t r = 0; r < row.reachCount && row.reaches[r].lo <= x; ++r) {
+        const Reach& reach = row.reaches[r];
+        if (x > reach.hi) continue;
         const float d = SquaredDistance(reach, cx);
         if (d < best) best = d;
     }
@@ -460,7 +463,6 @@ void Canvas::FillPolygon(const tg::Path& path, const CanvasColor& colour, FillMo
     const double reach = 0.5 + raster::SafetyMargin(scale);
     RowSweep sweep(path, true, reach, 0.0, rows);
     RowReaches reaches;
-    Candidates candidates;
     float crossings[kMaxFastPoints];
     for (int32_t row = rows.first; row <= rows.last; ++row) {
         const float cy = static_cast<float>(row) + 0.5f;
@@ -474,10 +476,9 @@ void Canvas::FillPolygon(const tg::Path& path, const CanvasColor& colour, FillMo
         };
         // Near an outline: the full formula, with the distance to the reaching segments.
         auto near = [&](int32_t first, int32_t last) {
-            CandidatesFor(reaches, first + 0.5, last + 0.5, candidates);
             for (int32_t column = first; column <= last; ++column) {
                 const float cx = static_cast<float>(column) + 0.5f;
-                const float best = NearestSquared(candidates, cx);
+                const float best = NearestSquared(reaches, cx);
                 bool isInside = false;
                 for (size_t t = 0; t < crossingCount; ++t) {
                     if (cx < crossings[t]) isInside = !isInside;
@@ -511,7 +512,7 @@ void PlainStroke(Canvas& canvas, const tg::Path& path, bool closed, Columns rows
 // Strokes columns [first, last] of a row, all within some segment's reach: runs
 // where a segment covers them fully, the exact distance elsewhere.
 void StrokeNearColumns(uint8_t* row, const RowReaches& reaches, int32_t first, int32_t last,
-                       float h, const raster::Paint& paint, Candidates& candidates) {
+                       float h, const raster::Paint& paint) {
     size_t fullIndex = 0;
     int32_t x = first;
     while (x <= last) {
@@ -527,9 +528,8 @@ void StrokeNearColumns(uint8_t* row, const RowReaches& reaches, int32_t first, i
         const int32_t stop = fullIndex < reaches.fullCount
                                  ? std::min(last, reaches.full[fullIndex].first - 1)
                                  : last;
-        CandidatesFor(reaches, x + 0.5, stop + 0.5, candidates);
         for (; x <= stop; ++x) {
-            const float best = NearestSquared(candidates, static_cast<float>(x) + 0.5f);
+            const float best = NearestSquared(reaches, static_cast<float>(x) + 0.5f);
             const float coverage = tg::EdgeCoverage(h - std::sqrt(best));
             if (coverage > 0.0f) raster::BlendPixel(raster::PixelIn(row, x), paint, coverage);
         }
@@ -564,7 +564,6 @@ void Canvas::StrokePolyline(const tg::Path& path, PolylineKind kind, const Canva
     const double core = static_cast<double>(h) - 0.5 - m;   // within: coverage 1
     RowSweep sweep(path, closed, reach, core, rows);
     RowReaches reaches;
-    Candidates candidates;
     for (int32_t row = rows.first; row <= rows.last; ++row) {
         size_t activeCount = 0;
         uint16_t* active = sweep.Active(row, activeCount);
@@ -572,7 +571,7 @@ void Canvas::StrokePolyline(const tg::Path& path, PolylineKind kind, const Canva
         uint8_t* rowPixels = raster::RowOf(*this, row);
         auto outside = [](int32_t, int32_t) {};  // beyond every segment's reach
         auto near = [&](int32_t first, int32_t last) {
-            StrokeNearColumns(rowPixels, reaches, first, last, h, paint, candidates);
+            StrokeNearColumns(rowPixels, reaches, first, last, h, paint);
         };
         raster::WalkRow(columns, reaches.near, reaches.nearCount, near, outside);
     }
