@@ -122,7 +122,7 @@ Segment MakeSegment(tg::P a, tg::P b, double reach, double core) {
 }
 
 // Widens [lo, hi] by the x on a row within a disc around x = centre, w2 its
-// radius^2 - dy^2 on the row (nothing when negative). Selects, no branches: it runs
+// radius^2 - dy^2 on the row (nothing when negative). Written as selects: it runs
 // for both ends of every segment on every row.
 inline void WidenByDisc(double& lo, double& hi, double centre, double w2) {
     const bool onRow = w2 >= 0.0;

@@ -3,7 +3,10 @@
 // Each row is split into stretches: pixels near an edge of the picture (a circle
 // or a sector boundary, widened by a safety margin) get the full per-pixel
 // formula; between them every coverage term is provably 0 or 1, so one
-// representative pixel decides the whole stretch and it is written as a run.
+// representative pixel decides the whole stretch and it is written as a run
+// (without reading the canvas when nothing was drawn on it before). A wedge is
+// drawn only within its box; on a fresh canvas the ring's right half is the
+// mirror image of its left, but for the pixels near a separator line.
 //
 // [SECTION] Classification
 // [SECTION] Row bands         the columns of a row near an edge (Scan.h walks them)
