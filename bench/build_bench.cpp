@@ -13,7 +13,10 @@
 //   FreshFloor   the same with new canvases of fresh pages every build
 // Every run reports per build: wall time (the benchmark's time), the calling
 // (game) thread's CPU, the CPU of all threads together, minor page faults and the
-// peak heap the build adds. A table after the runs sets them side by side.
+// peak heap the build adds. A table after the runs sets them side by side, and a
+// second one the ARM builds' instruction counts of the same build on one thread
+// (the figures the test command guards, tests/cost/) with an estimate of its time
+// on a phone's little and big core.
 //
 // [SECTION] Heap and CPU accounting
 // [SECTION] Benchmarks
@@ -283,6 +286,56 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     std::map<std::string, Figures> figures;
 };
 
+// The committed instruction count of one first-open build at `height` lines in
+// tests/cost/build-instructions-ABI.txt, or 0 when it has none.
+double CommittedInstructions(const char* abi, int height) {
+    const std::string path =
+        std::string(VESTARO_COST_FIGURES) + "/build-instructions-" + abi + ".txt";
+    FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) return 0.0;
+    char line[160];
+    double count = 0.0;
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        int lines = 0;
+        double instructions = 0.0;
+        if (std::sscanf(line, "%d %lf", &lines, &instructions) == 2 && lines == height) {
+            count = instructions;
+        }
+    }
+    std::fclose(file);
+    return count;
+}
+
+// A phone core as the estimate takes it: clock (GHz) and instructions per cycle, each a range.
+struct Core {
+    double slowGhz, fastGhz, lowIpc, highIpc;
+};
+// A 2016 phone's little core (in order, Cortex-A53 class) and a big one (out of
+// order, Cortex-A72/A73 class).
+constexpr Core kLittleCore{1.4, 1.8, 0.6, 0.8};
+constexpr Core kBigCore{2.0, 2.4, 1.2, 1.8};
+
+void PrintArmEstimate() {
+    std::printf(
+        "\nARM instructions of one first-open build on one thread (the guarded figures, "
+        "tests/cost/),\nand an ESTIMATE of its time on one phone core: instructions / (clock x "
+        "instructions per cycle)\n  little core %.1f-%.1f GHz at %.1f-%.1f per cycle, big core "
+        "%.1f-%.1f GHz at %.1f-%.1f per cycle\n",
+        kLittleCore.slowGhz, kLittleCore.fastGhz, kLittleCore.lowIpc, kLittleCore.highIpc,
+        kBigCore.slowGhz, kBigCore.fastGhz, kBigCore.lowIpc, kBigCore.highIpc);
+    std::printf("height  arm64 (M)  armv7 (M)  little core, est. (ms)  big core, est. (ms)\n");
+    for (int height : kHeights) {
+        const double arm64 = CommittedInstructions("arm64", height);
+        if (arm64 <= 0.0) continue;
+        const double armv7 = CommittedInstructions("armv7", height);
+        auto ms = [arm64](double ghz, double ipc) { return arm64 / (ghz * 1e9 * ipc) * 1e3; };
+        std::printf("%6d %10.2f %10.2f %12.1f-%-10.1f %9.1f-%.1f\n", height, arm64 / 1e6,
+                    armv7 / 1e6, ms(kLittleCore.fastGhz, kLittleCore.highIpc),
+                    ms(kLittleCore.slowGhz, kLittleCore.lowIpc),
+                    ms(kBigCore.fastGhz, kBigCore.highIpc), ms(kBigCore.slowGhz, kBigCore.lowIpc));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -321,5 +374,6 @@ int main(int argc, char** argv) {
             hasRing ? ring.allCpuMs / alone.allCpuMs : 0.0, hasFreshBuild ? freshBuild.wallMs : 0.0,
             hasFreshBuild ? freshBuild.faults : 0.0);
     }
+    PrintArmEstimate();
     return 0;
 }

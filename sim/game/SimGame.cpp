@@ -32,6 +32,7 @@ World& TheWorld() {
 
 void NoteCall(Call call) {
     World& world = TheWorld();
+    if (!world.recording.load()) return;  // no lock while nothing is recorded
     std::lock_guard<std::mutex> guard(world.recordMutex);
     if (!world.recording.load()) return;
     if (world.callOrder.empty() || world.callOrder.back() != call) world.callOrder.push_back(call);
@@ -107,6 +108,7 @@ namespace {
 void OwnTouchEvent(int kind, int index, int x, int y) {
     sim::World& world = TheWorld();
     world.touchesSeenCount.fetch_add(1);
+    if (!world.recording.load()) return;  // no lock while nothing is recorded
     std::lock_guard<std::mutex> guard(world.recordMutex);
     if (world.recording.load()) world.touches.push_back({kind, index, x, y});
 }
@@ -172,7 +174,7 @@ CPed* SimFindPlayerPed(int) {
 
 void SimSetTextureAndModel(void* desc, uint32_t textureKey, uint32_t modelKey, int slot) {
     sim::World& world = TheWorld();
-    {
+    if (world.recording.load()) {
         std::lock_guard<std::mutex> guard(world.recordMutex);
         if (world.recording.load())
             world.clothesCalls.push_back({sim::ClothesCall::SetTextureAndModel, desc, textureKey,
@@ -187,7 +189,7 @@ void SimSetTextureAndModel(void* desc, uint32_t textureKey, uint32_t modelKey, i
 
 void SimRebuildPlayer(CPed* ped, bool flag) {
     sim::World& world = TheWorld();
-    {
+    if (world.recording.load()) {
         std::lock_guard<std::mutex> guard(world.recordMutex);
         if (world.recording.load())
             world.clothesCalls.push_back(

@@ -88,6 +88,7 @@ void NoteRenderWareCall(RenderWareCall::Kind kind, int width, int height) {
     World& world = TheWorld();
     if (std::this_thread::get_id() != world.gameThread.load())
         world.renderWareCallsOffGameThread.fetch_add(1);
+    if (!world.recording.load()) return;  // no lock while nothing is recorded
     std::lock_guard<std::mutex> guard(world.recordMutex);
     if (world.recording.load()) world.renderWareCalls.push_back({kind, width, height});
 }
@@ -326,7 +327,7 @@ void SimSpriteDraw(CSprite2d* sprite, float left, float top, float width, float 
     sim::currentSprite = sprite;
     const RwTexture* texture = sprite->texture;
     const sim::SimRaster* raster = sim::RasterOfTexture(texture);
-    {
+    if (world.recording.load()) {  // no lock while nothing is recorded
         std::lock_guard<std::mutex> guard(world.recordMutex);
         if (world.recording.load())
             world.draws.push_back({texture, raster ? raster->width : 0, raster ? raster->height : 0,
