@@ -35,6 +35,9 @@ line after the second it was written, counted from the start. The summary at
 the end gives per target the inputs, their rate, the coverage (libFuzzer's
 cov: the code edges reached), when coverage last grew, and whether the run was
 clean.
+
+Exit code: 0 every target clean, 1 a fault, 2 a wrong command line (one line
+on stderr says what is wrong).
 USAGE
 }
 
