@@ -1,6 +1,6 @@
 // vestaro-sim: loads the library into the simulated game and plays a scenario.
 //
-//   vestaro-sim [--out DIR] [--library PATH] [--quiet] SCENARIO
+//   vestaro-sim [--out DIR] [--library PATH] [--quiet] [--calls] [--no-fingers] SCENARIO
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -11,11 +11,17 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vestaro-sim [--out DIR] [--library PATH] [--quiet] SCENARIO\n"
+    "usage: vestaro-sim [--out DIR] [--library PATH] [--quiet] [--calls] [--no-fingers] "
+    "SCENARIO\n"
     "  --out DIR        where screenshots and recordings go (default: out)\n"
     "  --library PATH   the library to load (default: the one this build made)\n"
     "  --quiet          print nothing but errors\n"
-    "  SCENARIO         the scenario file (the README lists its commands)\n";
+    "  --calls          also print the game's clothing calls as they arrive\n"
+    "  --no-fingers     leave the fingers out of screenshots and recordings\n"
+    "  SCENARIO         the scenario file (docs/simulator.md lists its commands)\n"
+    "By default it prints each command, what became of each touch, what the player\n"
+    "would see (the wheel opened, closed and why, a gesture, a garment taken off or\n"
+    "put back) and the library's log.\n";
 
 }  // namespace
 
@@ -33,6 +39,10 @@ int main(int argc, char** argv) {
             line.Text(word, "the library's path", options.libraryPath);
         } else if (word == "--quiet") {
             options.echo = false;
+        } else if (word == "--calls") {
+            options.calls = true;
+        } else if (word == "--no-fingers") {
+            options.fingers = false;
         } else if (word.rfind("--", 0) == 0) {
             line.Unknown(word);
         } else if (!scenario.empty()) {

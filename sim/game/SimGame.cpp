@@ -34,7 +34,6 @@ void NoteCall(Call call) {
     World& world = TheWorld();
     if (!world.recording.load() || !world.traceRecording.load()) return;
     std::lock_guard<std::mutex> guard(world.recordMutex);
-    if (!world.recording.load()) return;
     if (world.callOrder.empty() || world.callOrder.back() != call) world.callOrder.push_back(call);
 }
 
@@ -125,6 +124,9 @@ void RunGameCode(sim::Call code) {
     if (step != nullptr) step();
 }
 void OwnProcess() {
+    sim::World& world = TheWorld();
+    // The game reads its pads at the start of its frame: the player's camera input.
+    if (world.cameraInputOn) sim::SetCameraStick(world.cameraInput[0], world.cameraInput[1]);
     RunGameCode(sim::Call::ProcessCode);
 }
 void OwnHudDraw() {
@@ -367,6 +369,7 @@ void ResetWorldState(bool keepRenderWareObjects) {
     Put<float>(world.ped, kPedHealth, 100.0f);
     world.playerPresent = true;
     world.padAvailable = true;
+    world.cameraInputOn = false;
     world.rebuildSwapsSkeleton = true;
     world.updateMatricesResult = 1;
     world.textureFailure = TextureFailure::None;
@@ -475,6 +478,14 @@ void SetCameraStick(int16_t x, int16_t y) {
         Put<int16_t>(TheWorld().pad, offset + 2, y);
     }
 }
+void SetCameraInput(int16_t x, int16_t y) {
+    TheWorld().cameraInput[0] = x;
+    TheWorld().cameraInput[1] = y;
+    TheWorld().cameraInputOn = true;
+}
+void StopCameraInput() {
+    TheWorld().cameraInputOn = false;
+}
 uint32_t CameraStickWord() {
     return Get<uint32_t>(TheWorld().pad, kPadCameraStick);
 }
@@ -497,6 +508,20 @@ void ReadOutfit(uint32_t* textureKeys, int textureSlots, uint32_t* modelKeys, in
     const uint8_t* clothes = TheWorld().clothes;
     std::memcpy(textureKeys, clothes + kClothesTextureKeys, 4 * static_cast<size_t>(textureSlots));
     std::memcpy(modelKeys, clothes + kClothesModelKeys, 4 * static_cast<size_t>(modelSlots));
+}
+uint32_t ModelKeyOfTextureSlot(int slot) {
+    if (slot < 0 || slot >= 18 || kModelSlotOfTextureSlot[slot] < 0) return 0;
+    return ModelKey(kModelSlotOfTextureSlot[slot]);
+}
+WorldState CurrentWorldState() {
+    const World& world = TheWorld();
+    return {simUserPause != 0,
+            simCodePause != 0,
+            simCutsceneRunning != 0,
+            world.playerPresent,
+            (Get<uint8_t>(world.ped, kPedVehicleFlags) & 1u) != 0,
+            Get<float>(world.ped, kPedHealth),
+            Get<uint16_t>(world.ped, kPedModelIndex)};
 }
 CPed* PlayerPed() {
     return reinterpret_cast<CPed*>(TheWorld().ped);
@@ -603,6 +628,20 @@ std::vector<DrawRecord> DrawsOfLastFrame() {
         if (draw.frame == frame) result.push_back(draw);
     }
     return result;
+}
+namespace {
+template <typename Record>
+std::vector<Record> RecordsSince(const std::vector<Record>& records, size_t first) {
+    std::lock_guard<std::mutex> guard(TheWorld().recordMutex);
+    if (first >= records.size()) return {};
+    return {records.begin() + static_cast<std::ptrdiff_t>(first), records.end()};
+}
+}  // namespace
+std::vector<DrawRecord> DrawsSince(size_t first) {
+    return RecordsSince(TheWorld().draws, first);
+}
+std::vector<ClothesCall> ClothesCallsSince(size_t first) {
+    return RecordsSince(TheWorld().clothesCalls, first);
 }
 void SetRecording(bool on) {
     TheWorld().recording.store(on);

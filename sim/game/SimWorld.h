@@ -58,6 +58,8 @@ struct World {
     alignas(16) uint8_t bystanderClump[16];
     bool playerPresent = true;
     bool padAvailable = true;
+    bool cameraInputOn = false;  // the game writes cameraInput into the pad each tick
+    int16_t cameraInput[2] = {0, 0};
     bool rebuildSwapsSkeleton = true;
     int updateMatricesResult = 1;
     SimSkeleton playerSkeletons[2];

@@ -21,9 +21,11 @@
 #include "sim/Animation.h"
 #include "sim/Clock.h"
 #include "sim/CommandLine.h"
+#include "sim/Fingers.h"
 #include "sim/Game.h"
 #include "sim/Log.h"
 #include "sim/ModHost.h"
+#include "sim/Narrator.h"
 #include "sim/Png.h"
 
 namespace sim {
@@ -201,14 +203,14 @@ int64_t RecordingMs(const Recording& recording) {
     return (ClockNs() - recording.startNs + 500000) / 1000000;
 }
 
-// Takes the screen as it is now into the recording.
-bool CaptureScreen(Recording& recording) {
+// Takes the screen as it is now (`picture`) into the recording.
+bool CaptureScreen(Recording& recording, std::vector<uint8_t> picture) {
     const int64_t ms = RecordingMs(recording);
     if (recording.pendingMs >= 0 && ms > recording.pendingMs) {
         if (!recording.writer->Add(recording.pending, recording.pendingMs)) return false;
         recording.lastGapMs = ms - recording.pendingMs;
     }
-    recording.pending = Framebuffer();
+    recording.pending = std::move(picture);
     recording.pendingMs = ms;
     return true;
 }
@@ -221,6 +223,8 @@ struct Player {
     int line = 0;                          // the command's line number
     std::unique_ptr<Recording> recording;  // between record start and record stop
     bool screenDrawn = false;              // a frame was drawn at the current screen size
+    Fingers fingers;
+    std::unique_ptr<Narrator> narrator;  // while anyone listens
 
     double Seconds() const { return static_cast<double>(ClockNs() - startNs) / 1e9; }
 
@@ -234,13 +238,45 @@ struct Player {
                         info.major, info.minor, info.revision, info.build);
         }
         mod->OnModLoad();
+        if (options.echo || options.narration != nullptr) StartNarrator();
+    }
+
+    void StartNarrator() {
+        narrator = std::make_unique<Narrator>(
+            [this](const std::string& text) {
+                if (options.echo) std::printf("%s\n", text.c_str());
+                if (options.narration != nullptr) options.narration->push_back(text);
+            },
+            startNs);
+        narrator->Start();
+    }
+
+    // Every touch of the scenario goes through here: the game's touch entry, the
+    // fingers in the pictures, and the narrator told whether the game saw it.
+    void SendTouch(int kind, int index, int x, int y) {
+        const int64_t seen = TouchesSeenCount();
+        Touch(kind, index, x, y);
+        fingers.Touched(kind, index, x, y, ClockNs());
+        if (narrator) narrator->Touched(kind, index, x, y, TouchesSeenCount() != seen);
+    }
+
+    void TapAt(ScreenPoint at, int index = 0) {
+        SendTouch(kPress, index, at.x, at.y);
+        SendTouch(kRelease, index, at.x, at.y);
+    }
+
+    // The screen as the player sees it: the game's picture, and the fingers over it.
+    std::vector<uint8_t> Picture() const {
+        std::vector<uint8_t> picture = Framebuffer();
+        if (options.fingers) fingers.DrawOver(picture, ScreenWidth(), ScreenHeight(), ClockNs());
+        return picture;
     }
 
     void ShowClothesCalls() {
-        const std::vector<ClothesCall> calls = ClothesCalls();
-        for (; clothesCallsShown < calls.size(); ++clothesCallsShown) {
-            const ClothesCall& call = calls[clothesCallsShown];
-            if (!options.echo) continue;
+        const std::vector<ClothesCall> calls = ClothesCallsSince(clothesCallsShown);
+        for (const ClothesCall& call : calls) {
+            ++clothesCallsShown;
+            if (!options.echo || !options.calls) continue;
             if (call.kind == ClothesCall::SetTextureAndModel) {
                 std::printf(
                     "[game] tick %lld: CPedClothesDesc::SetTextureAndModel(texture 0x%08x, "
@@ -264,7 +300,7 @@ struct Player {
         } else if (++recording->drawn % recording->every != 0) {
             return true;
         }
-        if (CaptureScreen(*recording)) return true;
+        if (CaptureScreen(*recording, Picture())) return true;
         error = "the WebP encoder refused a frame of " + recording->path;
         return false;
     }
@@ -281,6 +317,7 @@ struct Player {
                 RenderScene(), DrawHud();
         }
         ShowClothesCalls();
+        if (narrator) narrator->Observe();
         return command == "tick" || FrameDrawn(error);
     }
 
@@ -288,13 +325,13 @@ struct Player {
     // between them (the last 4 ms without one), as a game runs while a thumb taps.
     bool DoubleTap(std::string& error) {
         constexpr int kGapMs = 100, kStepMs = 16;
-        Tap(ScreenCentre());
+        TapAt(ScreenCentre());
         int passed = 0;
         for (; passed + kStepMs <= kGapMs; passed += kStepMs) {
             if (!Step("frame", kStepMs, error)) return false;
         }
         AdvanceMs(kGapMs - passed);
-        Tap(ScreenCentre());
+        TapAt(ScreenCentre());
         return true;
     }
 
@@ -326,7 +363,8 @@ struct Player {
         // Nothing drawn yet at this size: the recording starts with the first drawn frame.
         recording->waitsForFirstFrame = !screenDrawn;
         if (recording->waitsForFirstFrame) return true;
-        return CaptureScreen(*recording) ? true : (error = "the WebP encoder failed", false);
+        return CaptureScreen(*recording, Picture()) ? true
+                                                    : (error = "the WebP encoder failed", false);
     }
 
     bool StopRecording(std::string& error) {
@@ -336,7 +374,8 @@ struct Player {
         if (done->waitsForFirstFrame) {
             return error = "no frame was drawn while recording " + done->path, false;
         }
-        if (!CaptureScreen(*done) || !done->writer->Add(done->pending, done->pendingMs)) {
+        if (!CaptureScreen(*done, Picture()) ||
+            !done->writer->Add(done->pending, done->pendingMs)) {
             return error = "the WebP encoder refused a frame of " + done->path, false;
         }
         if (!done->writer->Finish(done->path, done->pendingMs + done->lastGapMs, error)) {
@@ -400,7 +439,7 @@ struct Player {
             !args.Number(kTouchCoordinate, y) || !args.End()) {
             return false;
         }
-        Touch(kind == "press" ? kPress : kind == "release" ? kRelease : kMove, index, x, y);
+        SendTouch(kind == "press" ? kPress : kind == "release" ? kRelease : kMove, index, x, y);
         return true;
     }
 
@@ -410,7 +449,7 @@ struct Player {
             !args.Optional(kTouchIndex, index) || !args.End()) {
             return false;
         }
-        Tap({x, y}, index);
+        TapAt({x, y}, index);
         return true;
     }
 
@@ -423,9 +462,9 @@ struct Player {
         if (!args.Optional(kFraction, fraction) || !args.End()) return false;
         const ScreenPoint at = SectorPoint(sector, fraction);
         if (command == "sector")
-            Tap(at);
+            TapAt(at);
         else
-            Touch(kPress, 0, at.x, at.y);
+            SendTouch(kPress, 0, at.x, at.y);
         return true;
     }
 
@@ -474,7 +513,7 @@ struct Player {
         }
         std::filesystem::create_directories(options.outputDir);
         const std::string path = options.outputDir + "/" + file;
-        if (!WritePng(path, ScreenWidth(), ScreenHeight(), Framebuffer())) {
+        if (!WritePng(path, ScreenWidth(), ScreenHeight(), Picture())) {
             return error = "cannot write " + path, false;
         }
         if (options.echo) std::printf("[sim] wrote %s\n", path.c_str());
@@ -500,11 +539,13 @@ struct Player {
             return AdvanceMs(ms), true;
         }
         if (command == "doubletap") return args.End() && DoubleTap(error);
-        if (command == "centre") return args.End() && (Tap(WheelCentre()), true);
+        if (command == "centre") return args.End() && (TapAt(WheelCentre()), true);
         if (command == "release") {
             int index = 0;
             if (!args.Optional(kTouchIndex, index) || !args.End()) return false;
-            return Touch(kRelease, index, 0, 0), true;
+            int x = 0, y = 0;  // the finger lifts where it was
+            fingers.LastPlace(index, x, y);
+            return SendTouch(kRelease, index, x, y), true;
         }
         if (command == "health") {
             float health = 0;
@@ -523,8 +564,12 @@ struct Player {
             }
             return SetMoveStick(static_cast<int16_t>(x), static_cast<int16_t>(y)), true;
         }
-        if (command == "restart") return args.End() && (Restart(), true);
-        if (command == "reinit") return args.End() && (ReInitialise(), true);
+        if (command == "restart" || command == "reinit") {
+            if (!args.End()) return false;
+            command == "restart" ? Restart() : ReInitialise();
+            if (narrator) narrator->Restarted(command == "reinit");
+            return true;
+        }
         if (command == "shutdown") return args.End() && (ShutdownRenderWare(), true);
         error = "unknown command " + command + " (" + kCommandNames + ")";
         return false;
@@ -568,9 +613,10 @@ struct Player {
 // [SECTION] The scenario
 bool RunScenario(std::istream& in, const ScenarioOptions& options, std::string* errorOut) {
     ResetWorld();
+    SetPictures(options.pictures);
     ClearLog();
     SetLogEcho(options.echo);
-    Player player{options, nullptr, ClockNs(), 0, 0, nullptr, false};
+    Player player{options, nullptr, ClockNs(), 0, 0, nullptr, false, {}, nullptr};
     std::string line, message;
     while (message.empty() && std::getline(in, line)) {
         ++player.line;

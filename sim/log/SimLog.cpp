@@ -50,6 +50,13 @@ std::vector<LogLine> LogLines() {
     return Lines();
 }
 
+std::vector<LogLine> LogLinesSince(size_t first) {
+    std::lock_guard<std::mutex> guard(logMutex);
+    const std::vector<LogLine>& lines = Lines();
+    if (first >= lines.size()) return {};
+    return {lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end()};
+}
+
 size_t LogLineCount() {
     std::lock_guard<std::mutex> guard(logMutex);
     return written;

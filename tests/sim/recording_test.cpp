@@ -3,10 +3,13 @@
 // a bad recording command is a scenario error on its line and leaves no file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/Animation.h"
@@ -25,9 +28,12 @@ std::string FreshFolder(const std::string& name) {
     return folder.string();
 }
 
-bool Play(const std::string& scenario, const std::string& folder, std::string& error) {
+bool Play(const std::string& scenario, const std::string& folder, std::string& error,
+          bool fingers = true) {
     std::istringstream in(scenario);
-    return sim::RunScenario(in, {VESTARO_LIBRARY_PATH, folder, false}, &error);
+    sim::ScenarioOptions options{VESTARO_LIBRARY_PATH, folder, false};
+    options.fingers = fingers;
+    return sim::RunScenario(in, options, &error);
 }
 
 std::vector<std::string> FilesIn(const std::string& folder) {
@@ -126,13 +132,14 @@ bool AllZero(const std::vector<uint8_t>& rgba) {
 // the first drawn frame, at 0 ms, not with the empty screen. The double tap draws
 // frames while its 100 ms pass, so the fade-in that follows it is recorded over
 // the ten frames it takes (a first frame after 100 ms without one would jump
-// most of the way at once).
+// most of the way at once). Without the fingers, whose rings would change the
+// frames between the taps.
 TEST(RecordingTest, StartsAtTheFirstDrawnFrameAndShowsTheWholeFadeIn) {
     if (!sim::AnimationAvailable()) GTEST_SKIP() << "no libwebp in this build";
     const std::string folder = FreshFolder("fade");
     std::string error;
     ASSERT_TRUE(Play("screen 200 120\nrecord start a.webp\ndoubletap\nframe 14\nrecord stop\n",
-                     folder, error))
+                     folder, error, false))
         << error;
     sim::DecodedAnimation animation;
     ASSERT_TRUE(sim::ReadAnimation(folder + "/a.webp", animation));
@@ -148,6 +155,59 @@ TEST(RecordingTest, StartsAtTheFirstDrawnFrameAndShowsTheWholeFadeIn) {
         if (animation.frames[k].durationMs == 16) ++fadeFrames;
     }
     EXPECT_GE(fadeFrames, 8) << animation.frames.size() << " frames";
+}
+
+// [SECTION] The fingers: drawn over the game's picture in screenshots and
+// recordings, and only there.
+
+// The pixels where two pictures differ, as (x, y).
+std::vector<std::pair<int, int>> Differences(const std::vector<uint8_t>& a,
+                                             const std::vector<uint8_t>& b, int width) {
+    std::vector<std::pair<int, int>> at;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+        if (!std::equal(&a[i], &a[i] + 4, &b[i])) {
+            const int pixel = static_cast<int>(i / 4);
+            at.emplace_back(pixel % width, pixel / width);
+        }
+    }
+    return at;
+}
+
+double Distance(std::pair<int, int> p, int x, int y) {
+    return std::hypot(p.first + 0.5 - x, p.second + 0.5 - y);
+}
+
+// A finger held on HAT shows as a disc there, a tap's ring widens where it lifted
+// and is gone 0.4 s later, and nothing else of the picture changes.
+TEST(FingersTest, HeldAndLiftedFingersShowOnlyWhereTheyTouched) {
+    if (!sim::PngAvailable()) GTEST_SKIP() << "no libpng in this build";
+    // At 320 x 180 the wheel is centred on (208, 90); HAT's middle lies at (222, 62).
+    // The double tap's rings are gone when HAT is pressed.
+    const std::string scenario =
+        "screen 320 180\ndoubletap\nframe 30\nhold HAT\nframe\nscreenshot held.png\nrelease\n"
+        "wait 200\nscreenshot lifted.png\nwait 200\nscreenshot gone.png\n";
+    const std::string with = FreshFolder("fingers"), without = FreshFolder("no-fingers");
+    std::string error;
+    ASSERT_TRUE(Play(scenario, with, error)) << error;
+    ASSERT_TRUE(Play(scenario, without, error, false)) << error;
+    const auto picture = [](const std::string& folder, const char* name) {
+        return Screenshot(folder + "/" + name, 320, 180);
+    };
+    const int x = 222, y = 62;
+    // The disc is 0.04 of the height across in radius (7.2 px) with its rim.
+    const auto held = Differences(picture(with, "held.png"), picture(without, "held.png"), 320);
+    ASSERT_FALSE(held.empty());
+    for (const auto& p : held) EXPECT_LE(Distance(p, x, y), 11.0) << p.first << "," << p.second;
+    EXPECT_NE(std::find(held.begin(), held.end(), std::make_pair(x, y)), held.end());
+    // Half way through its 0.4 s the ring has widened to 1.4 radii; its middle is clear.
+    const auto lifted =
+        Differences(picture(with, "lifted.png"), picture(without, "lifted.png"), 320);
+    ASSERT_FALSE(lifted.empty());
+    for (const auto& p : lifted) {
+        EXPECT_GE(Distance(p, x, y), 5.0) << p.first << "," << p.second;
+        EXPECT_LE(Distance(p, x, y), 14.0) << p.first << "," << p.second;
+    }
+    EXPECT_TRUE(picture(with, "gone.png") == picture(without, "gone.png"));
 }
 
 struct BadRecording {

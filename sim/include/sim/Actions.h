@@ -20,6 +20,16 @@ ScreenPoint SectorPoint(int sector, float radiusFraction = 0.5f);
 // The wheel's centre.
 ScreenPoint WheelCentre();
 
+// Where a point of the screen lies for the wheel, as it is laid out on this
+// screen: in the centre cell (the middle of the 3 x 3 grid, where a double tap
+// opens it), and on the open wheel: its centre disc, a sector, or neither.
+struct WheelSpot {
+    enum Place { kCentreDisc, kSector, kNoSector } place;
+    int sector;  // 0..6 on a sector, -1 otherwise
+    bool inCentreCell;
+};
+WheelSpot WheelSpotAt(int x, int y);
+
 void Tap(ScreenPoint at, int index = 0);  // press then release, no time passes
 // Two taps 100 ms apart in the screen's centre: raises the wheel's open request.
 void DoubleTapCentre();

@@ -41,7 +41,14 @@ void SetModelIndex(uint16_t model);
 void SetPadAvailable(bool available);  // CPad::GetPad(0) gives null when not
 void SetMoveStick(int16_t x, int16_t y);
 void SetCameraStick(int16_t x, int16_t y);  // current and previous state
-uint32_t CameraStickWord();                 // current state's camera word
+// The player's thumb on the camera stick: from now on the game's own code of each
+// tick writes (x, y) into the camera stick of the pad's current and previous
+// state before the library's tick handler runs, as a game refreshes its pads every
+// frame, so a camera the library holds reads 0 after the tick and one it leaves
+// alone reads (x, y). Off after ResetWorld; StopCameraInput turns it off again.
+void SetCameraInput(int16_t x, int16_t y);
+void StopCameraInput();
+uint32_t CameraStickWord();  // current state's camera word
 uint32_t PreviousCameraStickWord();
 // Clothes descriptor keys (what the player wears).
 void SetTextureKey(int slot, uint32_t key);
@@ -51,6 +58,18 @@ uint32_t ModelKey(int modelSlot);
 // Every key at once: texture slots 0 .. textureSlots - 1 and model slots 0 ..
 // modelSlots - 1 (at most 18 and 10).
 void ReadOutfit(uint32_t* textureKeys, int textureSlots, uint32_t* modelKeys, int modelSlots);
+// The model key that goes with texture slot `slot` in the game's slot mapping; 0
+// for a slot that has no model slot.
+uint32_t ModelKeyOfTextureSlot(int slot);
+// The game's own flags and the player's state, as the game reads them.
+struct WorldState {
+    bool userPause, codePause, cutscene;
+    bool playerPresent;  // FindPlayerPed(-1) gives the player
+    bool inVehicle;
+    float health;
+    uint16_t modelIndex;
+};
+WorldState CurrentWorldState();
 CPed* PlayerPed();
 void* PlayerClothesDesc();
 // A RebuildPlayer gives the player a new skeleton record (as the game does when
@@ -166,6 +185,10 @@ std::vector<TouchRecord> TouchesSeen();
 std::vector<ClothesCall> ClothesCalls();
 std::vector<DrawRecord> Draws();
 std::vector<DrawRecord> DrawsOfLastFrame();
+// The draws and clothing calls from index `first` on: a reader that follows the
+// game frame by frame copies only what is new.
+std::vector<DrawRecord> DrawsSince(size_t first);
+std::vector<ClothesCall> ClothesCallsSince(size_t first);
 void ClearRecords();  // touches, clothes calls, draws, call order (not the log)
 // Whether touches, clothing calls and draws are recorded (on after ResetWorld).
 // Off, the game itself allocates nothing per frame.

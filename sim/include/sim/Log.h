@@ -14,6 +14,8 @@ struct LogLine {
 };
 
 std::vector<LogLine> LogLines();
+// The kept lines from index `first` on (a reader that follows the log copies only what is new).
+std::vector<LogLine> LogLinesSince(size_t first);
 size_t LogLineCount();  // every line written since the last ClearLog, kept or not
 // Whether lines are kept for LogLines (on by default); a long soak counts them only.
 void SetLogKept(bool keep);

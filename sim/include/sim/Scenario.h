@@ -30,13 +30,21 @@
 
 #include <istream>
 #include <string>
+#include <vector>
 
 namespace sim {
 
 struct ScenarioOptions {
     std::string libraryPath;  // the library to load
     std::string outputDir;    // where screenshots go
-    bool echo = true;         // print commands, the log and the game's clothing calls
+    // Print each command, what became of each touch and what the player would see
+    // (sim/Narrator.h), and the library's log.
+    bool echo = true;
+    bool calls = false;    // with echo: also the game's clothing calls, as they arrive
+    bool fingers = true;   // draw the fingers into screenshots and recordings
+    bool pictures = true;  // draw the game's picture at all (a test that reads none saves the work)
+    // When given, the narrator's lines are also collected here (echo or not).
+    std::vector<std::string>* narration = nullptr;
 };
 
 // Plays the scenario; false on the first bad line, with the message ("scenario
