@@ -33,7 +33,6 @@
 #include <new>
 #include <string>
 
-#include "overlay/OverlayLayout.h"
 #include "overlay/TextureBuild.h"
 #include "overlay/WheelTextures.h"
 #include "tests/support/Reference.h"
@@ -155,13 +154,13 @@ void ReturnFreeMemory(benchmark::State& state) {
 
 void Build(benchmark::State& state, bool fresh) {
     const int height = static_cast<int>(state.range(0));
-    const OverlayLayout layout = ComputeOverlayLayout(ScreenWidth(height), height);
+    const ScreenFrame screen = ScreenFrameFor(ScreenWidth(height), height);
     replay::TextureCapture capture(false);
     BuildMeter meter;
     for (auto _ : state) {
         if (fresh) ReturnFreeMemory(state);
         meter.Start();
-        benchmark::DoNotOptimize(BuildWheelTextures(ScreenWidth(height), height, layout));
+        benchmark::DoNotOptimize(BuildWheelTextures(screen));
         meter.Stop();
     }
     meter.Report(state);
@@ -180,8 +179,8 @@ void BM_FreshBuild(benchmark::State& state) {
 
 void BM_Alone(benchmark::State& state) {
     const int height = static_cast<int>(state.range(0));
-    const WheelPictureParams params =
-        WheelPictureParamsFor(ComputeOverlayLayout(ScreenWidth(height), height));
+    const ScreenFrame screen = ScreenFrameFor(ScreenWidth(height), height);
+    const WheelPictureParams params = WheelPictureParamsFor(screen.layout, screen.sizes);
     replay::TextureCapture capture(false);
     BuildMeter meter;
     for (auto _ : state) {
@@ -196,8 +195,8 @@ void BM_Alone(benchmark::State& state) {
 // The largest job alone: the ring, into a canvas kept from run to run.
 void BM_Ring(benchmark::State& state) {
     const int height = static_cast<int>(state.range(0));
-    const WheelPictureParams params =
-        WheelPictureParamsFor(ComputeOverlayLayout(ScreenWidth(height), height));
+    const ScreenFrame screen = ScreenFrameFor(ScreenWidth(height), height);
+    const WheelPictureParams params = WheelPictureParamsFor(screen.layout, screen.sizes);
     Canvas canvases[kMaxCanvasesPerJob];
     BuildMeter meter;
     for (auto _ : state) {
@@ -216,8 +215,8 @@ void MakeTexture(const Canvas& canvas, int) {
 // The 37 pictures drawn with `ops`, as the build's switch draws them, each made a texture.
 void BuildWithOps(benchmark::State& state, const raster::RasterOps& ops, bool warm, bool fresh) {
     const int height = static_cast<int>(state.range(0));
-    const WheelPictureParams params =
-        WheelPictureParamsFor(ComputeOverlayLayout(ScreenWidth(height), height));
+    const ScreenFrame screen = ScreenFrameFor(ScreenWidth(height), height);
+    const WheelPictureParams params = WheelPictureParamsFor(screen.layout, screen.sizes);
     replay::TextureCapture capture(false);
     BuildMeter meter;
     Canvas kept[kMaxCanvasesPerJob];  // the warm floor's canvases, kept from build to build

@@ -153,6 +153,9 @@ void CheckSkeleton(const RpHAnimHierarchy* hierarchy, bool bystander, const char
     const int nodes = static_cast<int>(sim::RestPose().size());
     const uint8_t* now = sim::MatrixRecord(hierarchy, 0);
     const uint8_t* game = sim::GameMatrixRecord(hierarchy, 0);
+    // Most updates leave the skeleton as the game computed it: one comparison of
+    // the whole array says so.
+    if (std::memcmp(now, game, 64 * static_cast<size_t>(nodes)) == 0) return;
     for (int word = 0; word < 16 * nodes; ++word) {
         uint32_t written, computed;
         std::memcpy(&written, now + 4 * word, 4);
@@ -339,6 +342,11 @@ void DoubleTap() {
 
 void Frame(int64_t ms) {
     AS_THE_RULES_SAY(modelcheck::Frame(session, ms));
+}
+
+void Tick(int64_t ms) {
+    modelcheck::AdvanceClock(session, ms);
+    AS_THE_RULES_SAY(modelcheck::Tick(session));
 }
 
 void SkeletonVariant(fuzz::Input& in) {
@@ -528,8 +536,7 @@ void PlayGameEvent(Op op, fuzz::Input& in, const char*& what) {
             break;
         case kTick:
             what = "tick";
-            modelcheck::AdvanceClock(session, TimeStep(in));
-            AS_THE_RULES_SAY(modelcheck::Tick(session));
+            Tick(TimeStep(in));
             break;
         case kFrame:
         case kFrame2:
@@ -639,8 +646,10 @@ void PutEverythingBack() {
     if (!AnyHeld()) return;
     MakePlayable();
     for (int round = 0; round < 3 && AnyHeld(); ++round) {
-        // The gesture under way and the queue play out first (100 ms ticks).
-        for (int i = 0; i < 100 && (m.gesture.active || m.queueCount > 0); ++i) Frame(100);
+        // The gesture under way and the queue play out first (100 ms ticks). Ticks
+        // alone: the garments change in ticks, and posing the skeleton or drawing
+        // the wheel meanwhile is work the input already had its frames for.
+        for (int i = 0; i < 100 && (m.gesture.active || m.queueCount > 0); ++i) Tick(100);
         ShowWheel();  // drawn at this size: the taps aim at its layout
         for (int k = 0; k < model::kItems; ++k) {
             if (model::Held(m, k)) TapAt(sim::SectorPoint(k), 0);
@@ -651,7 +660,7 @@ void PutEverythingBack() {
         }
         for (int i = 0; i < 100 && (m.pendingSectors != 0 || m.gesture.active || m.queueCount > 0);
              ++i) {
-            Frame(100);
+            Tick(100);
         }
     }
     FUZZ_CHECK(!AnyHeld(), "garments never came back");
@@ -681,6 +690,7 @@ void BeginInput(const LibraryInstance& instance) {
     sim::RestoreHookRoutes(instance.routes);
     sim::ResetWorldKeepingHooksAndTextures();
     sim::SetPictures(false);
+    sim::SetTraceRecording(false);  // the checks read the counters, calls and draws only
     sim::SetProcessorCount(1);
     sim::SetScreenSize(kRestingWidth, kRestingHeight);
     sim::SetClockNs(kInputStartNs);
@@ -702,9 +712,29 @@ void EndInput(LibraryInstance& instance) {
     session.model = model::WheelModel{};
 }
 
+// libFuzzer's default schedule (entropic) keeps, for every input it runs, a count
+// of each feature the input reached and looks each one up among the rarest: with
+// the thousands of the library's features an input reaches, that bookkeeping took
+// about a fifth of every input's time. The plain schedule does without it (from
+// the committed seeds it reached at least as many edges in a minute, with more
+// inputs); a command line that names -entropic keeps its own choice.
+void UsePlainSchedule(int* argc, char*** argv) {
+    for (int i = 1; i < *argc; ++i) {
+        if (std::strncmp((*argv)[i], "-entropic=", 10) == 0) return;
+    }
+    static char plain[] = "-entropic=0";
+    static std::vector<char*> arguments;
+    arguments.assign(*argv, *argv + *argc);
+    arguments.push_back(plain);
+    arguments.push_back(nullptr);
+    *argc = static_cast<int>(arguments.size()) - 1;
+    *argv = arguments.data();
+}
+
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    UsePlainSchedule(argc, argv);
     tracing = std::getenv("VESTARO_FUZZ_TRACE") != nullptr;
     sim::SetLogEcho(tracing);
     for (size_t i = 0; i < Configurations().size(); ++i) {

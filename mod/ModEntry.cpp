@@ -101,4 +101,8 @@ VESTARO_EXPORT void OnModLoad() {
     Events::shutdownRwEvent.before += OnShutdownRw;
     Events::restartGameEvent.after += OnGameRestart;
     Events::reInitGameEvent.after += OnGameRestart;
+
+    // Bound when the library was loaded; said last, so the lines above keep their order.
+    if (!game::HasPlayerFinder()) LogMessage(Message::kPlayerFinderMissing);
+    if (!game::HasSpriteDraw()) LogMessage(Message::kSpriteDrawMissing);
 }

@@ -4,7 +4,6 @@
 
 #include "core/Maths.h"
 #include "input/WheelInput.h"
-#include "overlay/OverlayLayout.h"
 #include "overlay/WheelDrawing.h"
 #include "overlay/WheelTextures.h"
 #include "platform/Clock.h"
@@ -22,21 +21,10 @@ float StepFade(float fade, float target, float frameSeconds) {
     return fade;
 }
 
-ScreenRefusal RefusalOf(int width, int height) {
-    if (width < kMinScreenSide || height < kMinScreenSide || width > kMaxScreenSide ||
-        height > kMaxScreenSide) {
-        return ScreenRefusal::kOutOfRange;
-    }
-    if (!WheelTexturesFit(ComputeOverlayLayout(width, height))) {
-        return ScreenRefusal::kTextureTooLarge;
-    }
-    return ScreenRefusal::kNone;
-}
-
 namespace {
 
 // One line per refused size: the first frame on it says why, later ones are quiet.
-void NoteRefusedScreen(const game::ScreenSize& screen, ScreenRefusal refusal) {
+void NoteRefusedScreen(const ScreenFrame& screen) {
     OverlayFrameState& frame = overlayFrame;
     if (frame.screenRefused && frame.refusedWidth == screen.width &&
         frame.refusedHeight == screen.height) {
@@ -45,12 +33,11 @@ void NoteRefusedScreen(const game::ScreenSize& screen, ScreenRefusal refusal) {
     frame.screenRefused = true;
     frame.refusedWidth = screen.width;
     frame.refusedHeight = screen.height;
-    if (refusal == ScreenRefusal::kOutOfRange) {
+    if (screen.refusal == ScreenRefusal::kOutOfRange) {
         LogScreenOutOfRange(screen.width, screen.height, kMinScreenSide, kMaxScreenSide);
     } else {
-        const OverlayLayout layout = ComputeOverlayLayout(screen.width, screen.height);
-        LogWheelTextureTooLarge(screen.width, screen.height,
-                                LargestTextureSide(WheelTextureSizesFor(layout)), kMaxTextureSide);
+        LogWheelTextureTooLarge(screen.width, screen.height, LargestTextureSide(screen.sizes),
+                                kMaxTextureSide);
     }
 }
 
@@ -67,28 +54,26 @@ bool DrawOverlayFrame() {
 
     if (wheelInput.isOpen.load()) game::HoldCamera();
 
+    // The size read once; the layout and the textures' sizes derived once, here.
     // Not drawn, no geometry, nothing allocated on a size the wheel cannot take.
-    // Textures built for this very size prove it was taken: no check per frame.
-    const game::ScreenSize screen = game::ReadScreenSize();
-    const float w = static_cast<float>(screen.width);
-    const float h = static_cast<float>(screen.height);
-    const bool rebuild = WheelTexturesNeedRebuild(w, h);
-    const ScreenRefusal refusal =
-        rebuild ? RefusalOf(screen.width, screen.height) : ScreenRefusal::kNone;
-    if (refusal != ScreenRefusal::kNone) {
-        NoteRefusedScreen(screen, refusal);
+    const game::ScreenSize size = game::ReadScreenSize();
+    const ScreenFrame screen = ScreenFrameFor(size.width, size.height);
+    if (screen.refusal != ScreenRefusal::kNone) {
+        NoteRefusedScreen(screen);
         return false;
     }
     overlayFrame.screenRefused = false;
-    const OverlayLayout layout = ComputeOverlayLayout(screen.width, screen.height);
 
-    if (rebuild) {
-        if (!WheelBuildDue(w, h, now)) return false;  // a failed build waits a second
-        if (!BuildWheelTextures(screen.width, screen.height, layout)) return false;  // logged
+    const float w = static_cast<float>(screen.width);
+    const float h = static_cast<float>(screen.height);
+    if (WheelTexturesNeedRebuild(w, h)) {
+        if (!WheelBuildDue(w, h, now)) return false;    // a failed build waits a second
+        if (!BuildWheelTextures(screen)) return false;  // logged
     }
 
+    const OverlayLayout& layout = screen.layout;
     PublishWheelGeometry(layout.centreX, layout.centreY, layout.outerRadius, layout.innerRadius);
-    return DrawWheelFrame(overlayFrame.fade, layout);
+    return DrawWheelFrame(overlayFrame.fade, screen);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "overlay/ScreenFrame.h"
+
 struct OverlayFrameState {
     int64_t lastFrameMs;  // steady-clock ms of the previous call; 0 = none
     float fade;           // 0 hidden .. 1 fully shown
@@ -20,18 +22,6 @@ extern OverlayFrameState overlayFrame;
 inline constexpr float kFadeSeconds = 0.16f;   // a full fade in either direction
 inline constexpr float kMaxFrameStep = 0.1f;   // seconds; longer frames count as this
 inline constexpr float kVisibleFade = 0.002f;  // drawn only above this
-inline constexpr int kMinScreenSide = 100;     // pixels
-// Pixels. No GPU renders a screen side above 16384; a larger value is a screen
-// record that is corrupt or not yet set.
-inline constexpr int kMaxScreenSide = 16384;
-
-// Why a screen size is not drawn on.
-enum class ScreenRefusal {
-    kNone,             // drawn on
-    kOutOfRange,       // a side below kMinScreenSide or above kMaxScreenSide
-    kTextureTooLarge,  // the wheel would need a texture side above kMaxTextureSide
-};
-ScreenRefusal RefusalOf(int width, int height);
 
 // Moves `fade` one frame toward `target` (0 or 1); frameSeconds is capped at
 // kMaxFrameStep, and a negative one (the clock went back) moves nothing.

@@ -53,15 +53,12 @@ int32_t LargestTextureSide(const WheelTextureSizes& sizes) {
     return side;
 }
 
-bool WheelTexturesFit(const OverlayLayout& layout) {
-    return LargestTextureSide(WheelTextureSizesFor(layout)) <= kMaxTextureSide;
-}
-
 // [SECTION] What a build draws
 
-WheelPictureParams WheelPictureParamsFor(const OverlayLayout& layout) {
+WheelPictureParams WheelPictureParamsFor(const OverlayLayout& layout,
+                                         const WheelTextureSizes& sizes) {
     WheelPictureParams p{};
-    p.sizes = WheelTextureSizesFor(layout);
+    p.sizes = sizes;
     p.outerRadius = layout.outerRadius;
     p.innerRadius = layout.innerRadius;
     p.rimWidth = layout.rimWidth;

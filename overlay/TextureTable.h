@@ -45,13 +45,12 @@ int32_t TextureSideFor(int32_t bound);
 WheelTextureSizes WheelTextureSizesFor(const OverlayLayout& layout);
 // The largest side of any texture of a build with these sizes.
 int32_t LargestTextureSide(const WheelTextureSizes& sizes);
-// Whether a build for this layout stays within kMaxTextureSide.
-bool WheelTexturesFit(const OverlayLayout& layout);
 
 // [SECTION] The table of textures
 
 // What a texture of the build shows, which also says where it goes in
-// WheelTextures and which side of WheelTextureSizes it has.
+// WheelTextures and which side of WheelTextureSizes it has (the build's
+// DrawWheelJob makes each at that size).
 enum class WheelTextureRole : uint8_t {
     kRing,        // ringTexture, ringSize square
     kHoverWedge,  // hoverWedges[sector], wedgeSize square, kHoverColour
@@ -101,29 +100,12 @@ struct WheelPictureParams {
     int32_t iconPixels;                                   // the layout's icon size, truncated
     float labelFontSize;
 };
-WheelPictureParams WheelPictureParamsFor(const OverlayLayout& layout);
+// `sizes` are the layout's (WheelTextureSizesFor), derived once by the caller.
+WheelPictureParams WheelPictureParamsFor(const OverlayLayout& layout,
+                                         const WheelTextureSizes& sizes);
 
 // The text of label `index` (0 the idle label, k + 1 the label of sector k).
 inline constexpr const char* kIdleLabel = "INFO";
 constexpr const char* WheelLabelText(int32_t index) {
     return index == 0 ? kIdleLabel : kWheelItems[index - 1].label;
-}
-// The size rule of the table: the width and height of a texture of `role`.
-constexpr int32_t TextureWidthOf(WheelTextureRole role, const WheelTextureSizes& sizes) {
-    switch (role) {
-        case WheelTextureRole::kRing:
-            return sizes.ringSize;
-        case WheelTextureRole::kHoverWedge:
-        case WheelTextureRole::kStateWedge:
-            return sizes.wedgeSize;
-        case WheelTextureRole::kIcon:
-        case WheelTextureRole::kDimmedIcon:
-            return sizes.iconTextureSize;
-        case WheelTextureRole::kLabel:
-            return sizes.labelWidth;
-    }
-    return 0;
-}
-constexpr int32_t TextureHeightOf(WheelTextureRole role, const WheelTextureSizes& sizes) {
-    return role == WheelTextureRole::kLabel ? sizes.labelHeight : TextureWidthOf(role, sizes);
 }

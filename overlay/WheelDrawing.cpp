@@ -39,15 +39,17 @@ void DrawCenteredTexture(RwTexture* texture, int32_t alpha, float x, float y, fl
                      colour);
 }
 
-bool DrawWheelFrame(float fade, const OverlayLayout& layout) {
+bool DrawWheelFrame(float fade, const ScreenFrame& screen) {
     const WheelFrameLook look = WheelFrameLookFor(fade);
     if (look.alpha == 0) return false;
     const WheelTextures& t = wheelTextures;
+    const OverlayLayout& layout = screen.layout;
+    const WheelTextureSizes& sizes = screen.sizes;
     const int32_t a = look.alpha;
     const float zoom = look.zoom;
     const float cx = layout.centreX;
     const float cy = layout.centreY;
-    const float wheelSide = zoom * static_cast<float>(t.ringSize);
+    const float wheelSide = zoom * static_cast<float>(sizes.ringSize);  // wedges too
 
     DrawCenteredTexture(t.ringTexture, a, cx, cy, wheelSide, wheelSide);
 
@@ -65,7 +67,7 @@ bool DrawWheelFrame(float fade, const OverlayLayout& layout) {
 
     // Icons sit on each sector's bisector, midway between the centre disc and the rim.
     const float rho = (layout.innerRadius + layout.outerRadius - layout.rimWidth) / 2.0f;
-    const float iconSide = zoom * static_cast<float>(t.iconTextureSize);
+    const float iconSide = zoom * static_cast<float>(sizes.iconTextureSize);
     for (int k = 0; k < kWheelItemCount; ++k) {
         const float theta = (static_cast<float>(k) + 0.5f) * core::kSectorAngle;
         const float x = cx + rho * std::sin(theta) * zoom;
@@ -76,7 +78,7 @@ bool DrawWheelFrame(float fade, const OverlayLayout& layout) {
     }
 
     const int label = IsSector(hovered) ? hovered + 1 : 0;
-    DrawCenteredTexture(t.labels[label], a, cx, cy, zoom * static_cast<float>(t.labelWidth),
-                        zoom * static_cast<float>(t.labelHeight));
+    DrawCenteredTexture(t.labels[label], a, cx, cy, zoom * static_cast<float>(sizes.labelWidth),
+                        zoom * static_cast<float>(sizes.labelHeight));
     return true;
 }

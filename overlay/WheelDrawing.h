@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "overlay/OverlayLayout.h"
+#include "overlay/ScreenFrame.h"
 #include "platform/Game.h"
 
 // The one sprite every overlay draw goes through. Constant-initialised with no
@@ -30,5 +30,6 @@ void DrawCenteredTexture(RwTexture* texture, int32_t alpha, float x, float y, fl
                          float height);
 
 // Ring, state wedges, hover wedge, seven icons, label: at most seventeen draws,
-// stacked in that order. False when the fade is too faint to draw anything.
-bool DrawWheelFrame(float fade, const OverlayLayout& layout);
+// stacked in that order, laid out and sized for `screen` (whose textures are
+// built). False when the fade is too faint to draw anything.
+bool DrawWheelFrame(float fade, const ScreenFrame& screen);

@@ -77,23 +77,16 @@ bool WheelBuildDue(float w, float h, int64_t nowMs) {
 
 // [SECTION] Build and release
 
-bool BuildWheelTextures(int width, int height, const OverlayLayout& layout,
-                        const raster::RasterOps& ops) {
+bool BuildWheelTextures(const ScreenFrame& screen, const raster::RasterOps& ops) {
     WheelTextures& t = wheelTextures;
     ReleaseWheelTextures();
-    const WheelPictureParams params = WheelPictureParamsFor(layout);
-    t.ringSize = params.sizes.ringSize;
-    t.wedgeSize = params.sizes.wedgeSize;
-    t.iconSize = layout.iconSize;
-    t.iconTextureSize = params.sizes.iconTextureSize;
-    t.labelWidth = params.sizes.labelWidth;
-    t.labelHeight = params.sizes.labelHeight;
+    const WheelPictureParams params = WheelPictureParamsFor(screen.layout, screen.sizes);
     // Whatever is thrown on any thread ends as an outcome here; nothing leaves the HUD handler.
     RwTexture* made[kWheelTextureCount] = {};
     const PipelineResult result = RunTextureBuild(params, ops, BuildWorkerCount(), made);
     for (int i = 0; i < kWheelTextureCount; ++i) TextureSlot(t, kWheelTextureOrder[i]) = made[i];
-    t.builtWidth = static_cast<float>(width);
-    t.builtHeight = static_cast<float>(height);
+    t.builtWidth = static_cast<float>(screen.width);
+    t.builtHeight = static_cast<float>(screen.height);
     bool complete = result.outcome == PipelineOutcome::kComplete;
     ForEachTexture([&complete](RwTexture*& texture) { complete = complete && texture != nullptr; });
     t.built = complete;

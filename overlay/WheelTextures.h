@@ -2,7 +2,7 @@
 // kept as game textures until the size changes or the renderer shuts down.
 //
 // Usage (game thread only):
-//   1. OnDrawHud: WheelTexturesFit, then WheelBuildDue, then BuildWheelTextures
+//   1. OnDrawHud: ScreenFrameFor, then WheelBuildDue, then BuildWheelTextures
 //   2. DrawWheelFrame reads wheelTextures
 //   3. OnShutdownRw (before the game's RenderWare shutdown) releases them all
 //
@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "overlay/ScreenFrame.h"
 #include "overlay/TextureTable.h"
 #include "raster/RasterOps.h"
 
@@ -24,18 +25,14 @@ inline constexpr int kIconDimmed = 1;  // icon variant of an item taken off
 inline constexpr int64_t kBuildRetryMs = 1000;
 
 // Every texture is owned here from its creation until ReleaseWheelTextures; null
-// where creation failed or nothing is built. All sides are powers of two >= 16.
+// where creation failed or nothing is built. Their sizes are those of the screen
+// they were built for (ScreenFrame's `sizes`): all sides powers of two >= 16.
 struct WheelTextures {
     RwTexture* ringTexture;                   // ring and centre disc
-    int32_t ringSize;                         // side, pixels
     RwTexture* hoverWedges[kWheelItemCount];  // white wedge of the pressed sector
     RwTexture* stateWedges[kWheelItemCount];  // blue wedge of an item taken off
-    int32_t wedgeSize;                        // ringSize / 2; drawn at the ring's size
     RwTexture* icons[kWheelItemCount][2];     // [sector][variant 0 normal, 1 dimmed]
-    int32_t iconTextureSize;                  // side, pixels
-    float iconSize;                           // layout icon size at the last build, pixels
     RwTexture* labels[kWheelLabelCount];      // 0 "INFO", k + 1 the label of sector k
-    int32_t labelWidth, labelHeight;          // pixels
     float builtWidth, builtHeight;            // screen size of the last build attempt
     bool built;                               // the last build created all 37 textures
     bool buildFailed;                         // the last build failed and no shutdown came since
@@ -58,14 +55,14 @@ bool WheelTexturesNeedRebuild(float w, float h);
 bool WheelBuildDue(float w, float h, int64_t nowMs);
 // Releases, then rasterises all 37 textures for the screen with `ops` (the fast
 // rasterisers unless a test says otherwise); true when all exist. Expects a
-// layout that fits (WheelTexturesFit). A failed build logs one line and notes the
-// time, so the next attempt waits (WheelBuildDue): kTextureBuildFailed when the
-// game cannot make a texture or memory runs out, kTextureDrawFault when the
-// drawing code threw anything else.
-bool BuildWheelTextures(int width, int height, const OverlayLayout& layout,
+// screen the wheel can be drawn on (refusal kNone). A failed build logs one line
+// and notes the time, so the next attempt waits (WheelBuildDue):
+// kTextureBuildFailed when the game cannot make a texture or memory runs out,
+// kTextureDrawFault when the drawing code threw anything else.
+bool BuildWheelTextures(const ScreenFrame& screen,
                         const raster::RasterOps& ops = raster::kFastRasterOps);
 // Destroys every texture that exists (ring; per sector hover, state, icon 0, icon
-// 1; labels 0..7) and clears `built`. Sizes and the built screen size stay.
+// 1; labels 0..7) and clears `built`. The built screen size stays.
 void ReleaseWheelTextures();
 // After a renderer shutdown: a new renderer may take textures, so the next build
 // is tried at once.

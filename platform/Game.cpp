@@ -71,6 +71,12 @@ void BindModFunctions() {
     fn.getAnimHierarchyFromSkinClump = Bind<GetAnimHierarchyFn>(kSymbols.getAnimHierarchy);
 }
 
+bool HasPlayerFinder() {
+    return fn.findPlayerPed != nullptr;
+}
+bool HasSpriteDraw() {
+    return fn.spriteDraw != nullptr;
+}
 bool HasCalcScreenCoors() {
     return fn.calcScreenCoors != nullptr;
 }

@@ -106,6 +106,10 @@ bool HasCalcScreenCoors();
 bool HasClothingFunctions();  // SetTextureAndModel and RebuildPlayer both
 bool HasPad();
 bool HasSkeletonGetter();
+// What BindGame found, among the kit's functions: without the first the player
+// is never found (the wheel never opens), without the second nothing is drawn.
+bool HasPlayerFinder();
+bool HasSpriteDraw();
 // The matrix hook could not be installed: no skeleton is ever looked up again.
 void DisableSkeletonGetter();
 

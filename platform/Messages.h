@@ -21,6 +21,8 @@ enum class Message : int32_t {
     kMatrixHookFailed,        // no animation
     kEventSymbolMissing,      // %s event, %s symbol: that event's handlers never run
     kEventHookFailed,         // %s event: its handlers never run
+    kPlayerFinderMissing,     // FindPlayerPed: the wheel never opens, nothing toggles
+    kSpriteDrawMissing,       // CSprite2d::Draw: the wheel opens but is never drawn
     // Running.
     kAnimationStarted,       // %d item, %d nodes, %.2f scale
     kSkeletonNotRecognised,  // %d failure code, %p skeleton: the toggle is immediate
@@ -54,6 +56,8 @@ inline constexpr MessageText kMessages[] = {
     {Message::kMatrixHookFailed,       "hook UpdateMatrices gagal -> animasi nonaktif"},
     {Message::kEventSymbolMissing,     "event %s: symbol %s tidak ketemu -> handler tidak jalan"},
     {Message::kEventHookFailed,        "event %s: hook gagal -> handler tidak jalan"},
+    {Message::kPlayerFinderMissing,    "symbol FindPlayerPed tidak ketemu -> roda tidak bisa dibuka, tidak ada lepas/pasang"},
+    {Message::kSpriteDrawMissing,      "symbol CSprite2d::Draw tidak ketemu -> roda bisa dibuka tapi tidak digambar"},
     {Message::kAnimationStarted,       "[Vestaro] animasi item %d mulai (node=%d skala=%.2f)"},
     {Message::kSkeletonNotRecognised,  "[Vestaro] skeleton tidak dikenali (kode %d, hier=%p) -> toggle langsung tanpa animasi"},
     {Message::kTextureBuildFailed,     "[Vestaro] gagal membuat sebagian tekstur"},

@@ -9,7 +9,7 @@ all_targets=(game_event_fuzzer skeleton_fuzzer raster_fuzzer mod_info_fuzzer)
 
 usage() {
   cat <<USAGE
-usage: scripts/fuzz-campaign.sh [--runs N] [--time SECONDS] [--workers N] [TARGET...]
+usage: scripts/fuzz-campaign.sh [--runs N] [--time SECONDS] [--workers N] [--dry-run] [TARGET...]
 
 Builds the fuzz preset, then runs every fuzz target (or the ones named) side by
 side at the lowest CPU priority until each has run its number of inputs or its
@@ -18,8 +18,10 @@ time is up.
   --runs N        inputs per target and worker (default 10000000, or no limit
                   when --time is given alone)
   --time SECONDS  stop a target after this long even if its inputs are not done
-  --workers N     processes per target, sharing its corpus (default 1); one
-                  target with as many workers as the machine has cores uses it all
+  --workers N     processes per target, sharing its corpus (default 1, at
+                  most the machine's cores); one target with as many workers
+                  as the machine has cores uses it all
+  --dry-run       check the command line, say what would run, and stop there
   TARGET          ${all_targets[*]}
   -h, --help      this text
 
@@ -33,36 +35,45 @@ line after the second it was written, counted from the start. The summary at
 the end gives per target the inputs, their rate, the coverage (libFuzzer's
 cov: the code edges reached), when coverage last grew, and whether the run was
 clean.
+
+Exit code: 0 every target clean, 1 a fault, 2 a wrong command line (one line
+on stderr says what is wrong).
 USAGE
 }
 
-# A wrong command line: what is wrong, then the usage, on stderr.
+# A wrong command line: one line on stderr, what is wrong.
 usage_error() {
   echo "fuzz-campaign.sh: $1" >&2
-  usage >&2
   exit 2
 }
 
 runs=""
 time_limit=0
 workers=1
+dry_run=0
 targets=()
 while (($#)); do
   case "$1" in
     --runs | --time | --workers)
-      [[ $# -ge 2 && $2 =~ ^[0-9]+$ ]] || usage_error "$1 needs a whole number"
+      # libFuzzer reads -runs and -max_total_time as 32-bit numbers.
+      [[ $# -ge 2 && $2 =~ ^[0-9]{1,10}$ ]] && ((10#$2 <= 2147483647)) ||
+        usage_error "$1 needs a whole number from 0 to 2147483647, not ${2-nothing}"
       case "$1" in
-        --runs) runs="$2" ;;
-        --time) time_limit="$2" ;;
-        --workers) workers="$2" ;;
+        --runs) runs=$((10#$2)) ;;
+        --time) time_limit=$((10#$2)) ;;
+        --workers) workers=$((10#$2)) ;;
       esac
       shift 2
+      ;;
+    --dry-run)
+      dry_run=1
+      shift
       ;;
     -h | --help)
       usage
       exit 0
       ;;
-    -*) usage_error "unknown option $1" ;;
+    -*) usage_error "unknown option $1 (--help lists them)" ;;
     *)
       [[ " ${all_targets[*]} " == *" $1 "* ]] || usage_error "no fuzz target named $1"
       targets+=("$1")
@@ -76,6 +87,16 @@ if [[ -z $runs ]]; then
   if ((time_limit > 0)); then runs=-1; else runs=10000000; fi
 fi
 ((workers >= 1)) || usage_error "--workers needs at least 1"
+# Each worker is a process that keeps a core busy: more of them than cores only
+# share the cores, and the extra ones add memory, not inputs.
+cores=$(nproc)
+((workers <= cores)) ||
+  usage_error "--workers $workers is more than this machine's $cores cores (one worker per core at most)"
+
+if ((dry_run)); then
+  echo "would run ${targets[*]} with $workers worker(s) each, runs $runs, time limit $time_limit s"
+  exit 0
+fi
 
 scripts/setup.sh tests
 cmake --preset fuzz >/dev/null

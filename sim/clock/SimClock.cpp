@@ -29,6 +29,13 @@ extern "C" int clock_gettime(clockid_t clock, struct timespec* out) {
         out->tv_nsec = static_cast<long>(ns % 1000000000LL);
         return 0;
     }
+    // The C library's own, which reads the other clocks without entering the
+    // kernel: a system call per reading made the simulator's timing of the
+    // game's texture functions, and the fuzzers' own clock readings, cost more
+    // than what they time.
+    using Real = int (*)(clockid_t, struct timespec*);
+    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "clock_gettime"));
+    if (real != nullptr) return real(clock, out);
     return static_cast<int>(syscall(SYS_clock_gettime, clock, out));
 }
 

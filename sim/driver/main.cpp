@@ -1,6 +1,10 @@
 // vestaro-sim: loads the library into the simulated game and plays a scenario.
 //
 //   vestaro-sim [--out DIR] [--library PATH] [--quiet] [--calls] [--no-fingers] SCENARIO
+//
+// Exit code 0: the scenario played to its end; 1: a line of it is wrong (the
+// message names the line); 2: the command line, the scenario file, the library
+// or the output folder cannot be used (one line naming which, and why).
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -13,7 +17,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: vestaro-sim [--out DIR] [--library PATH] [--quiet] [--calls] [--no-fingers] "
     "SCENARIO\n"
-    "  --out DIR        where screenshots and recordings go (default: out)\n"
+    "  --out DIR        where screenshots and recordings go, made if need be (default: out);\n"
+    "                   a FILE with an absolute path in the scenario goes where it says\n"
     "  --library PATH   the library to load (default: the one this build made)\n"
     "  --quiet          print nothing but errors\n"
     "  --calls          also print the game's clothing calls as they arrive\n"
@@ -21,11 +26,15 @@ constexpr const char* kUsage =
     "  SCENARIO         the scenario file (docs/simulator.md lists its commands)\n"
     "By default it prints each command, what became of each touch, what the player\n"
     "would see (the wheel opened, closed and why, a gesture, a garment taken off or\n"
-    "put back) and the library's log.\n";
+    "put back) and the library's log.\n"
+    "exit code: 0 played to the end, 1 a wrong scenario line, 2 a bad argument\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // One line at a time, so a scenario's error on stderr comes after the lines
+    // printed before it when both go to one pipe.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     sim::ScenarioOptions options{VESTARO_LIBRARY_PATH, "out", true};
     sim::CommandLine line{"vestaro-sim", argc, argv};
     std::string scenario;
@@ -51,15 +60,16 @@ int main(int argc, char** argv) {
             scenario = word;
         }
     }
-    if (line.error.empty() && scenario.empty()) line.error = "vestaro-sim: no SCENARIO given";
+    if (line.error.empty() && scenario.empty()) {
+        line.error = "vestaro-sim: no SCENARIO given (--help shows the usage)";
+    }
+    line.InputFile("SCENARIO", scenario);
+    line.ModLibrary("--library", options.libraryPath);
+    line.OutputFolder("--out", options.outputDir);
     if (!line.error.empty()) {
-        std::fprintf(stderr, "%s\n%s", line.error.c_str(), kUsage);
+        std::fprintf(stderr, "%s\n", line.error.c_str());
         return 2;
     }
     std::ifstream in(scenario);
-    if (!in) {
-        std::fprintf(stderr, "vestaro-sim: cannot read %s\n", scenario.c_str());
-        return 2;
-    }
     return sim::RunScenario(in, options) ? 0 : 1;
 }

@@ -32,9 +32,8 @@ World& TheWorld() {
 
 void NoteCall(Call call) {
     World& world = TheWorld();
-    if (!world.recording.load()) return;  // no lock while nothing is recorded
+    if (!world.recording.load() || !world.traceRecording.load()) return;
     std::lock_guard<std::mutex> guard(world.recordMutex);
-    if (!world.recording.load()) return;
     if (world.callOrder.empty() || world.callOrder.back() != call) world.callOrder.push_back(call);
 }
 
@@ -108,7 +107,8 @@ namespace {
 void OwnTouchEvent(int kind, int index, int x, int y) {
     sim::World& world = TheWorld();
     world.touchesSeenCount.fetch_add(1);
-    if (!world.recording.load()) return;  // no lock while nothing is recorded
+    // No lock while nothing is recorded.
+    if (!world.recording.load() || !world.traceRecording.load()) return;
     std::lock_guard<std::mutex> guard(world.recordMutex);
     if (world.recording.load()) world.touches.push_back({kind, index, x, y});
 }
@@ -379,6 +379,7 @@ void ResetWorldState(bool keepRenderWareObjects) {
     world.pictures = true;
     world.cornerViews = true;
     world.recording.store(true);
+    world.traceRecording.store(true);
     for (auto& step : stepsInsideGameCode) step = nullptr;
     simUserPause = simCodePause = simCutsceneRunning = 0;
     BuildSkeletons(world);
@@ -503,6 +504,11 @@ uint32_t TextureKey(int slot) {
 }
 uint32_t ModelKey(int modelSlot) {
     return Get<uint32_t>(TheWorld().clothes, kClothesModelKeys + 4 * modelSlot);
+}
+void ReadOutfit(uint32_t* textureKeys, int textureSlots, uint32_t* modelKeys, int modelSlots) {
+    const uint8_t* clothes = TheWorld().clothes;
+    std::memcpy(textureKeys, clothes + kClothesTextureKeys, 4 * static_cast<size_t>(textureSlots));
+    std::memcpy(modelKeys, clothes + kClothesModelKeys, 4 * static_cast<size_t>(modelSlots));
 }
 uint32_t ModelKeyOfTextureSlot(int slot) {
     if (slot < 0 || slot >= 18 || kModelSlotOfTextureSlot[slot] < 0) return 0;
@@ -640,6 +646,9 @@ std::vector<ClothesCall> ClothesCallsSince(size_t first) {
 }
 void SetRecording(bool on) {
     TheWorld().recording.store(on);
+}
+void SetTraceRecording(bool on) {
+    TheWorld().traceRecording.store(on);
 }
 
 void ClearRecords() {

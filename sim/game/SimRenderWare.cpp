@@ -88,7 +88,8 @@ void NoteRenderWareCall(RenderWareCall::Kind kind, int width, int height) {
     World& world = TheWorld();
     if (std::this_thread::get_id() != world.gameThread.load())
         world.renderWareCallsOffGameThread.fetch_add(1);
-    if (!world.recording.load()) return;  // no lock while nothing is recorded
+    // No lock while nothing is recorded.
+    if (!world.recording.load() || !world.traceRecording.load()) return;
     std::lock_guard<std::mutex> guard(world.recordMutex);
     if (world.recording.load()) world.renderWareCalls.push_back({kind, width, height});
 }

@@ -81,6 +81,7 @@ struct World {
     // Records
     std::mutex recordMutex;  // touches arrive on other threads
     std::atomic<bool> recording{true};
+    std::atomic<bool> traceRecording{true};  // touches, call order, RenderWare calls
     std::vector<TouchRecord> touches;
     std::vector<ClothesCall> clothesCalls;
     std::vector<DrawRecord> draws;

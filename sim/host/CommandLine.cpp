@@ -1,12 +1,19 @@
 #include "sim/CommandLine.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "clothing/Clothing.h"
+#include "sim/ModHost.h"
 
 namespace sim {
 
@@ -66,6 +73,69 @@ bool CommandLine::Item(const std::string& option, int& item) {
 
 void CommandLine::Unknown(const std::string& word) {
     error = std::string(tool) + ": no option " + word + " (--help lists them)";
+}
+
+bool CommandLine::InputFile(const std::string& argument, const std::string& path) {
+    if (!error.empty()) return false;
+    const std::string problem = FileProblem(path);
+    if (problem.empty()) return true;
+    error = std::string(tool) + ": " + argument + " " + path + ": " + problem;
+    return false;
+}
+
+bool CommandLine::ModLibrary(const std::string& argument, const std::string& path) {
+    if (!error.empty()) return false;
+    const std::string problem = ModLibraryProblem(path);
+    if (problem.empty()) return true;
+    error = std::string(tool) + ": " + argument + " " + path + ": " + problem;
+    return false;
+}
+
+bool CommandLine::OutputFolder(const std::string& argument, const std::string& path) {
+    if (!error.empty()) return false;
+    const std::string problem = FolderProblem(path);
+    if (problem.empty()) return true;
+    error = std::string(tool) + ": " + argument + " " + path + ": " + problem;
+    return false;
+}
+
+std::string FileProblem(const std::string& path) {
+    if (path.empty()) return "no file named";
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        return errno == ENOENT ? "does not exist"
+                               : std::string("cannot be read: ") + std::strerror(errno);
+    }
+    if (S_ISDIR(status.st_mode)) return "is a folder, not a file";
+    // Opened and read, not judged by its mode bits: root reads what they forbid,
+    // and some files (a FIFO, /proc) say nothing true in their size.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::string("cannot be read: ") + std::strerror(errno);
+    char byte = 0;
+    const ssize_t got = read(fd, &byte, 1);
+    const int readError = errno;
+    close(fd);
+    if (got < 0) return std::string("cannot be read: ") + std::strerror(readError);
+    if (got == 0) return "is empty";
+    return {};
+}
+
+std::string FolderProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    if (path.empty()) return "no folder named";
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (fs::exists(status) && !fs::is_directory(status)) return "is a file, not a folder";
+    fs::create_directories(path, ec);
+    if (ec) return "cannot be made: " + ec.message();
+    // Written to find out: the mode bits do not say it for root, nor for a
+    // read-only file system.
+    const std::string probe = (fs::path(path) / ".vestaro-probe").string();
+    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return std::string("cannot be written: ") + std::strerror(errno);
+    close(fd);
+    unlink(probe.c_str());
+    return {};
 }
 
 int ItemNamed(const std::string& word) {

@@ -5,13 +5,49 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "sim/CommandLine.h"
 #include "sim/Game.h"
 
 namespace sim {
+namespace {
+
+// The loader's two entry points: a library without them is not a mod.
+constexpr const char* kModExports[] = {"__GetModInfo", "OnModLoad"};
+
+// The library opened, or null with the reason in `error`.
+void* OpenModLibrary(const std::string& path, std::string& error) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* said = dlerror();
+        std::string reason = said != nullptr ? said : "dlopen failed";
+        if (reason.rfind(path + ": ", 0) == 0) reason.erase(0, path.size() + 2);  // named already
+        error = "cannot be loaded: " + reason;
+        return nullptr;
+    }
+    for (const char* name : kModExports) {
+        if (dlsym(handle, name) == nullptr) {
+            error = std::string("is not the mod: it loads but does not export ") + name;
+            dlclose(handle);
+            return nullptr;
+        }
+    }
+    return handle;
+}
+
+}  // namespace
+
+std::string ModLibraryProblem(const std::string& path) {
+    std::string problem = FileProblem(path);
+    if (!problem.empty()) return problem;
+    void* handle = OpenModLibrary(path, problem);
+    if (handle != nullptr) dlclose(handle);
+    return problem;
+}
 
 LoadedMod::LoadedMod(const std::string& path, bool callOnModLoad) {
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle_ == nullptr) throw std::runtime_error(std::string("dlopen: ") + dlerror());
+    std::string error;
+    handle_ = OpenModLibrary(path, error);
+    if (handle_ == nullptr) throw std::runtime_error(path + ": " + error);
     if (callOnModLoad) OnModLoad();
 }
 

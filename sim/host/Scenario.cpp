@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -182,12 +183,26 @@ struct Recording {
     bool waitsForFirstFrame = false;  // started before anything was drawn at this size
 };
 
+// Where an output file named in a scenario goes: an absolute path where it says,
+// any other into the output folder.
+std::string OutputPath(const std::string& outputDir, const std::string& file) {
+    if (std::filesystem::path(file).is_absolute()) return file;
+    return (std::filesystem::path(outputDir) / file).string();
+}
+
+// Makes the folder the output file goes into, if need be; a folder that cannot be
+// made shows as the file that cannot be written.
+void MakeParentFolder(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+}
+
 // The output file can be made: its folder exists (made if need be) and a file
 // can be created in it. The probe is removed, so a failed recording leaves nothing.
 bool CanCreate(const std::string& path, std::string& error) {
     std::error_code ec;
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    MakeParentFolder(path);
     const std::string probe = path + ".part";
     std::FILE* file = std::fopen(probe.c_str(), "wb");
     if (file == nullptr) {
@@ -348,7 +363,7 @@ struct Player {
         }
         if (Framebuffer().empty()) return error = "no picture of this screen size to record", false;
         auto started = std::make_unique<Recording>();
-        started->path = options.outputDir + "/" + file;
+        started->path = OutputPath(options.outputDir, file);
         if (!CanCreate(started->path, error)) return false;
         started->line = line;
         started->every = every;
@@ -511,8 +526,8 @@ struct Player {
             if (options.echo) std::printf("[sim] (no PNG support in this build)\n");
             return true;
         }
-        std::filesystem::create_directories(options.outputDir);
-        const std::string path = options.outputDir + "/" + file;
+        const std::string path = OutputPath(options.outputDir, file);
+        MakeParentFolder(path);
         if (!WritePng(path, ScreenWidth(), ScreenHeight(), Picture())) {
             return error = "cannot write " + path, false;
         }
@@ -611,6 +626,10 @@ struct Player {
 }  // namespace
 
 // [SECTION] The scenario
+namespace {
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+}  // namespace
+
 bool RunScenario(std::istream& in, const ScenarioOptions& options, std::string* errorOut) {
     ResetWorld();
     SetPictures(options.pictures);
@@ -620,12 +639,22 @@ bool RunScenario(std::istream& in, const ScenarioOptions& options, std::string* 
     std::string line, message;
     while (message.empty() && std::getline(in, line)) {
         ++player.line;
+        // A UTF-8 byte-order mark, as some editors save it, before the first line.
+        if (player.line == 1 && line.rfind(kByteOrderMark, 0) == 0) {
+            line.erase(0, sizeof kByteOrderMark - 1);
+        }
         const size_t hash = line.find('#');
         if (hash != std::string::npos) line.erase(hash);
         while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
         std::string error;
-        if (!player.Run(line, error)) {
-            message = "scenario line " + std::to_string(player.line) + ": " + line + ": " + error;
+        try {
+            if (!player.Run(line, error)) {
+                message =
+                    "scenario line " + std::to_string(player.line) + ": " + line + ": " + error;
+            }
+        } catch (const std::exception& fault) {  // the library cannot be loaded
+            message =
+                "scenario line " + std::to_string(player.line) + ": " + line + ": " + fault.what();
         }
         player.ShowClothesCalls();
     }
@@ -635,7 +664,10 @@ bool RunScenario(std::istream& in, const ScenarioOptions& options, std::string* 
     }
     player.recording.reset();  // an unfinished recording writes nothing
     SetLogEcho(false);
-    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    if (!message.empty()) {
+        std::fflush(stdout);  // what the scenario printed comes first
+        std::fprintf(stderr, "%s\n", message.c_str());
+    }
     if (errorOut != nullptr) *errorOut = message;
     return message.empty();
 }

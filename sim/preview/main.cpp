@@ -51,7 +51,9 @@ constexpr const char* kUsage =
     "  --labels       also write wheel-labelled.png: the picture with what is what on it\n"
     "  --hover K      press sector K in the picture: HAT .. WATCH or 0..6\n"
     "  --taken MASK   take items off first, bit k = sector k, 0 to 0x7f (e.g. 0x11: HAT and\n"
-    "                 SHOES)\n";
+    "                 SHOES)\n"
+    "  --library PATH the library to load (default: the one this build made)\n"
+    "exit code: 0 written, 1 the picture could not be made, 2 a bad argument\n";
 
 // [SECTION] Options
 
@@ -95,17 +97,20 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             line.Unknown(option);
         }
     }
-    if (line.error.empty() && options.height == 0)
-        line.error = "vestaro-preview: --height is required";
-    if (!line.error.empty()) {
-        std::fprintf(stderr, "%s\n%s", line.error.c_str(), kUsage);
-        return false;
+    if (line.error.empty() && options.height == 0) {
+        line.error = "vestaro-preview: --height is required (--help shows the usage)";
     }
-    if (options.width == 0) options.width = (options.height * 16 + 4) / 9;
-    if (options.width > kMaxSide) {
-        std::fprintf(
-            stderr, "vestaro-preview: 16:9 of --height %d is wider than %ld pixels: give --width\n",
-            options.height, kMaxSide);
+    if (line.error.empty() && options.width == 0) {
+        options.width = (options.height * 16 + 4) / 9;
+        if (options.width > kMaxSide) {
+            line.error = "vestaro-preview: 16:9 of --height " + std::to_string(options.height) +
+                         " is wider than " + std::to_string(kMaxSide) + " pixels: give --width";
+        }
+    }
+    line.ModLibrary("--library", options.libraryPath);
+    line.OutputFolder("--out", options.outDir);
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "%s\n", line.error.c_str());
         return false;
     }
     return true;
@@ -452,12 +457,6 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) return 2;
     if (!sim::PngAvailable()) {
         std::fprintf(stderr, "vestaro-preview: this build has no PNG support (libpng)\n");
-        return 1;
-    }
-    std::error_code error;
-    std::filesystem::create_directories(options.outDir, error);
-    if (error) {
-        std::fprintf(stderr, "vestaro-preview: cannot create %s\n", options.outDir.c_str());
         return 1;
     }
     return PictureSession(options) ? 0 : 1;

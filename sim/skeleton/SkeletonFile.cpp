@@ -1,6 +1,7 @@
 #include "sim/SkeletonFile.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -65,6 +66,9 @@ SkeletonFile ReadRestSkeleton() {
 }
 
 SkeletonFile ReadSkeletonFile(const std::string& path) {
+    // A folder opens as a stream whose first read throws.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return {{}, path + " is a folder, not a file"};
     std::ifstream in(path, std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (!in.is_open() || in.bad()) return {{}, "cannot read " + path};

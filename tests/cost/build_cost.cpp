@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "overlay/OverlayLayout.h"
 #include "overlay/TextureBuild.h"
 #include "overlay/WheelTextures.h"
 #include "sim/Clock.h"
@@ -29,7 +28,7 @@ int main(int argc, char** argv) {
     replay::TextureCapture capture(false);
     if (height <= 0) return 0;
     const int width = (height * 16 + 4) / 9;
-    const bool built = BuildWheelTextures(width, height, ComputeOverlayLayout(width, height));
+    const bool built = BuildWheelTextures(ScreenFrameFor(width, height));
     ReleaseWheelTextures();
     if (!built || capture.Created() != kWheelTextureCount) {
         std::fprintf(stderr, "the build at %d lines failed\n", height);

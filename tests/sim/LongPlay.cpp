@@ -113,6 +113,7 @@ class LongPlayer {
             sim::SetUserPause(true);
             Frames(30);
             sim::SetUserPause(false);
+            Frames(3);  // the wheel is drawn again before the player reaches for it
         }
         if (kind == 5) {
             NewScreen();
@@ -120,19 +121,47 @@ class LongPlayer {
         }
     }
 
+    // Closes the open wheel as a player does: a tap on the centre disc, a slow
+    // press on it, or getting into a vehicle.
     void Close(int kind) {
         switch (kind) {
             case 0:
                 sim::Tap(sim::WheelCentre());
                 break;
             case 1:
-                sim::DoubleTapCentre();
+                sim::Touch(sim::kPress, 0, sim::WheelCentre().x, sim::WheelCentre().y);
+                Frames(10);
+                sim::Touch(sim::kRelease, 0, sim::WheelCentre().x, sim::WheelCentre().y);
                 break;
             default:
                 sim::SetInVehicle(true);
                 Frames(1);
                 sim::SetInVehicle(false);
                 break;
+        }
+    }
+
+    // The last frame before a quiet point, and what the game saw in it: the wheel
+    // is closed and gone when the HUD drew no sprite, the camera stick the player
+    // moves reaches the game unheld, and a tap away from the wheel reaches the
+    // game's own touch handler. The records are on for this frame only.
+    void SettleAndCheckQuiet() {
+        Frames(kFramesToSettle - 1);
+        sim::SetRecording(true);
+        sim::SetCameraStick(40, -40);
+        const uint32_t cameraStick = sim::CameraStickWord();
+        Frames(1);
+        const bool nothingDrawn = sim::DrawsOfLastFrame().empty();
+        const bool cameraFree = sim::CameraStickWord() == cameraStick;
+        const int64_t touches = sim::TouchesSeenCount();
+        sim::Tap({sim::ScreenWidth() / 10, sim::ScreenHeight() / 10});
+        const bool touchesReachTheGame = sim::TouchesSeenCount() - touches == 2;
+        sim::SetCameraStick(0, 0);
+        sim::ClearRecords();
+        sim::SetRecording(false);
+        if (!(nothingDrawn && cameraFree && touchesReachTheGame)) {
+            ++figures_.quietPointsNotQuiet;
+            if (figures_.firstCycleNotQuiet < 0) figures_.firstCycleNotQuiet = figures_.cycles;
         }
     }
 
@@ -162,7 +191,7 @@ class LongPlayer {
         Frames(12);
         WhileOpen(kind);
         Close(static_cast<int>((figures_.cycles / 6) % 3));
-        Frames(kFramesToSettle);
+        SettleAndCheckQuiet();
         QuietPoint();
         ++figures_.cycles;
     }

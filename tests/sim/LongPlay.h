@@ -16,7 +16,11 @@
 
 struct LongPlayFigures {
     int64_t frames = 0;
-    int64_t cycles = 0;           // each ends at a quiet point: closed, faded, no gesture
+    int64_t cycles = 0;  // each ends at a quiet point: closed, faded, no gesture
+    // Quiet points at which the game saw the wheel still there (a sprite drawn,
+    // the camera held, a touch kept from the game), and the first such cycle.
+    int64_t quietPointsNotQuiet = 0;
+    int64_t firstCycleNotQuiet = -1;
     int64_t texturesCreated = 0;  // 37 per successful build
     int64_t toggles = 0;          // garments taken off or put back
     // The library's live heap at the first quiet point, after its first build,

@@ -58,6 +58,19 @@ TEST(CheckGameTest, NamesFoundAndMissingAndTheLinesTheModWouldWrite) {
                       game::kSymbols.shutdownRenderWare)},
          // No screen size: the double tap never lands in the middle.
          {MessageLine(Message::kScreenRecordMissing)}},
+        // Bound when the mod is loaded, said after the lines of OnModLoad's lookups.
+        {"arm64-no-player.so",
+         "AArch64 (64-bit)",
+         "libVestaro64.so",
+         {game::kSymbols.findPlayerPed, game::kSymbols.spriteDraw},
+         {MessageLine(Message::kPlayerFinderMissing), MessageLine(Message::kSpriteDrawMissing)},
+         {}},
+        {"armv7-no-sprite.so",
+         "ARM (32-bit)",
+         "libVestaro.so",
+         {game::kSymbols.spriteDraw},
+         {MessageLine(Message::kSpriteDrawMissing)},
+         {}},
     };
     for (const GameLibrary& library : libraries) {
         SCOPED_TRACE(library.file);
@@ -73,6 +86,12 @@ TEST(CheckGameTest, NamesFoundAndMissingAndTheLinesTheModWouldWrite) {
         const std::string text = checkgame::FormatReport(library.file, report);
         for (const std::string& line : library.loadLines) {
             EXPECT_NE(text.find("  " + line + "\n"), std::string::npos) << line;
+        }
+        for (const checkgame::LookupResult& lookup : report.lookups) {
+            if (lookup.found) continue;
+            EXPECT_NE(text.find("  " + lookup.shownName + ": " + lookup.whenMissing + "\n"),
+                      std::string::npos)
+                << lookup.shownName;
         }
         if (library.missing.empty()) {
             EXPECT_NE(text.find("none: a clean load writes nothing"), std::string::npos);

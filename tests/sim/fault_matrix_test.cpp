@@ -1,5 +1,6 @@
 // The fault matrix: the library loaded with the game's optional functions
-// missing, hooks refused, texture creation failing at each stage, the touch
+// missing (the five looked up at start, and the player finder and sprite draw
+// bound at load), hooks refused, texture creation failing at each stage, the touch
 // entry missing and the loader interface missing, alone and together, then
 // played through one standard session: open the wheel, toggle every item,
 // close it, restart, shut the renderer down. Every row checks the exact log,
@@ -39,6 +40,8 @@ enum Fault : uint32_t {
     kNoTouchEntry = 1u << 6,
     kTouchHookRefused = 1u << 7,
     kNoLoader = 1u << 8,
+    kNoFindPlayerPed = 1u << 9,
+    kNoSpriteDraw = 1u << 10,
 };
 constexpr uint32_t kNoOptionalFunction =
     kNoCalcScreenCoors | kNoSetTextureAndModel | kNoRebuildPlayer | kNoGetPad | kNoSkeletonGetter;
@@ -67,6 +70,8 @@ constexpr FaultRow kRows[] = {
     {"no touch entry",                         kNoTouchEntry,                                 TF::None},
     {"touch hook refused",                     kTouchHookRefused,                             TF::None},
     {"no loader",                              kNoLoader,                                     TF::None},
+    {"no FindPlayerPed",                       kNoFindPlayerPed,                              TF::None},
+    {"no CSprite2d::Draw",                     kNoSpriteDraw,                                 TF::None},
     // Faults that change what another shows.
     {"no getter, matrix hook refused",         kNoSkeletonGetter | kMatrixHookRefused,        TF::None},
     {"no clothes functions, rasters fail",     kNoSetTextureAndModel | kNoRebuildPlayer,      TF::Raster},
@@ -78,6 +83,11 @@ constexpr FaultRow kRows[] = {
     {"no RebuildPlayer, matrix hook refused, no pad",
                                                kNoRebuildPlayer | kMatrixHookRefused | kNoGetPad, TF::None},
     {"no optional function",                   kNoOptionalFunction,                           TF::None},
+    {"no FindPlayerPed, no optional function, no touch entry", kNoFindPlayerPed | kNoOptionalFunction | kNoTouchEntry, TF::None},
+    {"no CSprite2d::Draw, matrix hook refused, no pad", kNoSpriteDraw | kMatrixHookRefused | kNoGetPad, TF::None},
+    {"no CSprite2d::Draw, rasters fail",       kNoSpriteDraw,                                 TF::Raster},
+    {"no FindPlayerPed, no CSprite2d::Draw",   kNoFindPlayerPed | kNoSpriteDraw,              TF::None},
+    {"no loader, no FindPlayerPed, no CSprite2d::Draw", kNoLoader | kNoFindPlayerPed | kNoSpriteDraw, TF::None},
     {"no optional function, matrix hook refused, images fail", kNoOptionalFunction | kMatrixHookRefused, TF::Image},
     {"no loader, everything else failing too", kNoOptionalFunction | kMatrixHookRefused | kNoTouchEntry | kNoLoader,
                                                                                               TF::Raster},
@@ -118,8 +128,12 @@ std::vector<std::string> ExpectedLog(const FaultRow& row) {
     if (!Has(row, kNoSkeletonGetter) && Has(row, kMatrixHookRefused)) {
         log.push_back(MessageLine(Message::kMatrixHookFailed));
     }
+    if (Has(row, kNoFindPlayerPed)) log.push_back(MessageLine(Message::kPlayerFinderMissing));
+    if (Has(row, kNoSpriteDraw)) log.push_back(MessageLine(Message::kSpriteDrawMissing));
 
-    if (Has(row, kNoTouchEntry | kTouchHookRefused)) return log;  // the wheel never opens
+    // Without the touch entry or the player the wheel never opens. Without the
+    // sprite draw it opens, takes the presses and builds, and nothing shows.
+    if (Has(row, kNoTouchEntry | kTouchHookRefused | kNoFindPlayerPed)) return log;
     if (row.textures != TF::None) {
         // No geometry is ever published: no press hits a sector, not even the
         // centre, so the wheel stays open until the restart and fades out after it.
@@ -140,13 +154,13 @@ std::vector<std::string> ExpectedLog(const FaultRow& row) {
 // Whether the session takes every item off.
 bool ItemsComeOff(const FaultRow& row) {
     return !Has(row, kNoLoader | kNoTouchEntry | kTouchHookRefused | kNoSetTextureAndModel |
-                         kNoRebuildPlayer) &&
+                         kNoRebuildPlayer | kNoFindPlayerPed) &&
            row.textures == TF::None;
 }
 
 // Whether the wheel ever opens and builds its textures.
 bool WheelOpens(const FaultRow& row) {
-    return !Has(row, kNoLoader | kNoTouchEntry | kTouchHookRefused);
+    return !Has(row, kNoLoader | kNoTouchEntry | kTouchHookRefused | kNoFindPlayerPed);
 }
 
 class FaultMatrixTest : public SimTest {
@@ -168,7 +182,9 @@ void FaultMatrixTest::PlayAndCheck(const FaultRow& row) {
                   {kNoRebuildPlayer, kSymbols.rebuildPlayer},
                   {kNoGetPad, kSymbols.getPad},
                   {kNoSkeletonGetter, kSymbols.getAnimHierarchy},
-                  {kNoTouchEntry, kSymbols.touchEvent}};
+                  {kNoTouchEntry, kSymbols.touchEvent},
+                  {kNoFindPlayerPed, kSymbols.findPlayerPed},
+                  {kNoSpriteDraw, kSymbols.spriteDraw}};
     for (const auto& h : hidden) {
         if (Has(row, h.fault)) sim::HideSymbol(h.symbol);
     }
@@ -226,33 +242,38 @@ INSTANTIATE_TEST_SUITE_P(Rows, FaultMatrixRows, ::testing::ValuesIn(kRows), RowN
 
 // Every combination of the faults, in one test: 2^5 sets of optional functions
 // missing, the matrix hook refused or not, five texture outcomes, the touch
-// entry there, missing or refused, and no loader under all of that. Emulated
-// and sanitizer builds play every seventh combination (seven is prime to every
-// factor, so each fault still meets each other one).
+// entry there, missing or refused, the player finder or the sprite draw
+// missing or neither, and no loader under all of that. Emulated and sanitizer
+// builds play every seventh combination (seven is prime to every factor, so
+// each fault still meets each other one).
 TEST_F(FaultMatrixTest, EveryCombinationPlaysTheSessionAsItsFaultsSay) {
     constexpr TF kTextureOutcomes[] = {TF::None, TF::Image, TF::Pixels, TF::Raster, TF::Texture};
     constexpr uint32_t kTouchFaults[] = {0, kNoTouchEntry, kTouchHookRefused};
+    constexpr uint32_t kKitFaults[] = {0, kNoFindPlayerPed, kNoSpriteDraw};
     constexpr uint32_t kFunctionSets = 1u << 5;  // the five optional-function bits come first
     int combination = 0, played = 0;
     for (uint32_t functions = 0; functions < kFunctionSets; ++functions) {
         for (uint32_t matrixHook : {0u, uint32_t{kMatrixHookRefused}}) {
             for (TF textures : kTextureOutcomes) {
                 for (uint32_t touch : kTouchFaults) {
-                    for (uint32_t loader : {0u, uint32_t{kNoLoader}}) {
-                        if (kSlowTarget && combination++ % 7 != 0) continue;
-                        const FaultRow row{"", functions | matrixHook | touch | loader, textures};
-                        SCOPED_TRACE(testing::Message()
-                                     << "faults 0x" << std::hex << row.faults << std::dec
-                                     << ", texture failure " << static_cast<int>(textures));
-                        PlayAndCheck(row);
-                        ++played;
-                        if (HasFailure()) return;  // one combination's story is enough
+                    for (uint32_t kit : kKitFaults) {
+                        for (uint32_t loader : {0u, uint32_t{kNoLoader}}) {
+                            if (kSlowTarget && combination++ % 7 != 0) continue;
+                            const FaultRow row{"", functions | matrixHook | touch | kit | loader,
+                                               textures};
+                            SCOPED_TRACE(testing::Message()
+                                         << "faults 0x" << std::hex << row.faults << std::dec
+                                         << ", texture failure " << static_cast<int>(textures));
+                            PlayAndCheck(row);
+                            ++played;
+                            if (HasFailure()) return;  // one combination's story is enough
+                        }
                     }
                 }
             }
         }
     }
-    EXPECT_EQ(played, kSlowTarget ? (1920 + 6) / 7 : 1920);
+    EXPECT_EQ(played, kSlowTarget ? (5760 + 6) / 7 : 5760);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ TEST_F(LongPlayTest, TheLibrarysHeapReturnsToOneLevelAtEveryQuietPoint) {
     // Six cycles play every kind of event once; this is four rounds of them.
     const LongPlayFigures f = PlayLong(15000, mod->Symbol("OnModLoad"));
     ASSERT_GE(f.cycles, 24);
+    EXPECT_EQ(f.quietPointsNotQuiet, 0) << "first at cycle " << f.firstCycleNotQuiet;
     EXPECT_EQ(f.quietPointsOffLevel, 0) << "first at cycle " << f.firstCycleOffLevel;
     EXPECT_GT(f.heapBytesPeak, f.heapBytes) << "the builds' canvases were counted";
     EXPECT_GT(f.texturesCreated, 37 * 8) << "rebuilt after size changes and shutdowns";

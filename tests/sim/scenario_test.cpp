@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
+
+#include "sim/Animation.h"
+#include "sim/Png.h"
 
 namespace {
 
@@ -75,5 +79,49 @@ TEST_P(BadLineTest, IsAnErrorOnItsLineWithTheValidNames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, BadLineTest, ::testing::ValuesIn(kBadLines));
+
+// Some editors save a UTF-8 byte-order mark before the first line.
+TEST(ScenarioTest, AByteOrderMarkBeforeTheFirstLineIsNoPartOfIt) {
+    std::string error;
+    EXPECT_TRUE(Play("\xEF\xBB\xBFscreen 320 180\nframe 2\n", error)) << error;
+    EXPECT_FALSE(
+        Play("screen 320 180\n\xEF\xBB\xBF"
+             "frame 2\n",
+             error));
+    EXPECT_EQ(error.rfind("scenario line 2: ", 0), 0u) << "only before the first line: " << error;
+}
+
+// A FILE with an absolute path is written where it says, not in the output folder.
+TEST(ScenarioTest, OutputFilesWithAnAbsolutePathGoWhereTheySay) {
+    namespace fs = std::filesystem;
+    const fs::path out = fs::path(::testing::TempDir()) / "vestaro-scenario";
+    const fs::path elsewhere = fs::path(::testing::TempDir()) / "vestaro-absolute";
+    fs::remove_all(out);
+    fs::remove_all(elsewhere);
+    const std::string picture = (elsewhere / "x.png").string();
+    const std::string animation = (elsewhere / "deeper" / "x.webp").string();
+    std::string error;
+    ASSERT_TRUE(Play("screen 320 180\nframe 2\nscreenshot " + picture + "\nrecord start " +
+                         animation + "\nframe 2\nrecord stop\nscreenshot relative.png\n",
+                     error))
+        << error;
+    EXPECT_EQ(fs::exists(picture), sim::PngAvailable());
+    EXPECT_EQ(fs::exists(animation), sim::AnimationAvailable());
+    EXPECT_EQ(fs::exists(out / "relative.png"), sim::PngAvailable());
+    EXPECT_FALSE(fs::exists(out / picture.substr(1))) << "joined to the output folder";
+}
+
+// The library is checked by the tools before a scenario plays; played directly
+// with one that cannot load, the scenario stops on the line that loads it.
+TEST(ScenarioTest, ALibraryThatCannotLoadIsAnErrorOnTheLineThatLoadsIt) {
+    std::istringstream in("screen 320 180\necho before\nframe 2\n");
+    const std::string folder = ::testing::TempDir() + "/vestaro-scenario";
+    std::string error;
+    EXPECT_FALSE(sim::RunScenario(in, {"/nonexistent/libVestaro.so", folder, false}, &error));
+    EXPECT_EQ(
+        error.rfind("scenario line 3: frame 2: /nonexistent/libVestaro.so: cannot be loaded: ", 0),
+        0u)
+        << error;
+}
 
 }  // namespace

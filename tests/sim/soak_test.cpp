@@ -299,6 +299,7 @@ TEST_F(LongPlaySoak, AMillionFramesKeepTheLibrarysHeapAtOneLevel) {
     Load();
     const LongPlayFigures f =
         PlayLong(FromEnvironment("VESTARO_LONG_PLAY_FRAMES", 1000000), mod->Symbol("OnModLoad"));
+    EXPECT_EQ(f.quietPointsNotQuiet, 0) << "first at cycle " << f.firstCycleNotQuiet;
     EXPECT_EQ(f.quietPointsOffLevel, 0) << "first at cycle " << f.firstCycleOffLevel;
     EXPECT_GT(f.heapBytesPeak, f.heapBytes) << "the builds' canvases were counted";
     EXPECT_EQ(sim::TextureErrors(), 0);

@@ -28,8 +28,7 @@ using model::LogLine;
 
 model::Outfit GameOutfit() {
     model::Outfit outfit{};
-    for (int s = 0; s < model::kTextureSlots; ++s) outfit.texture[s] = sim::TextureKey(s);
-    for (int s = 0; s < model::kModelSlots; ++s) outfit.model[s] = sim::ModelKey(s);
+    sim::ReadOutfit(outfit.texture, model::kTextureSlots, outfit.model, model::kModelSlots);
     return outfit;
 }
 

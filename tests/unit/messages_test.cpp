@@ -74,8 +74,8 @@ TEST(MessagesTable, TextsAreLocked) {
             if (*c == '\0') break;
         }
     }
-    EXPECT_EQ(sizeof kMessages / sizeof kMessages[0], 21u);
-    EXPECT_EQ(hash, 0xd9124au) << std::hex << hash;
+    EXPECT_EQ(sizeof kMessages / sizeof kMessages[0], 23u);
+    EXPECT_EQ(hash, 0xb52406f5u) << std::hex << hash;
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ TEST(ScreenRefusal, SidesOutsideTheRangeOrTexturesAboveTheLimitAreRefused) {
         {kIntMin, kIntMin, ScreenRefusal::kOutOfRange},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RefusalOf(c.width, c.height), c.refusal) << c.width << " x " << c.height;
+        EXPECT_EQ(ScreenFrameFor(c.width, c.height).refusal, c.refusal)
+            << c.width << " x " << c.height;
     }
 }
 
@@ -47,9 +48,9 @@ TEST(ScreenRefusal, TheLargestTextureIsTheRingUpToTheLimit) {
         int32_t largest;
     } cases[] = {{100, 64}, {720, 512}, {1080, 512}, {4320, 2048}, {8814, 4096}, {8815, 8192}};
     for (const auto& c : cases) {
-        const OverlayLayout layout = ComputeOverlayLayout(c.height * 16 / 9, c.height);
-        EXPECT_EQ(LargestTextureSide(WheelTextureSizesFor(layout)), c.largest) << c.height;
-        EXPECT_EQ(WheelTexturesFit(layout), c.largest <= kMaxTextureSide) << c.height;
+        const ScreenFrame screen = ScreenFrameFor(c.height * 16 / 9, c.height);
+        EXPECT_EQ(LargestTextureSide(screen.sizes), c.largest) << c.height;
+        EXPECT_EQ(screen.refusal == ScreenRefusal::kNone, c.largest <= kMaxTextureSide) << c.height;
     }
 }
 

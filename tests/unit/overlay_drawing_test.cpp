@@ -59,15 +59,9 @@ class WheelDrawingTest : public ::testing::Test {
     void SetUp() override {
         game::fn.spriteDraw = &RecordDraw;
         draws().clear();
-        layout = ComputeOverlayLayout(1280, 720);
-        const WheelTextureSizes sizes = WheelTextureSizesFor(layout);
+        screen = ScreenFrameFor(1280, 720);
         WheelTextures& t = wheelTextures;
         t = WheelTextures{};
-        t.ringSize = sizes.ringSize;
-        t.wedgeSize = sizes.wedgeSize;
-        t.iconTextureSize = sizes.iconTextureSize;
-        t.labelWidth = sizes.labelWidth;
-        t.labelHeight = sizes.labelHeight;
         t.ringTexture = Ring();
         for (int k = 0; k < 7; ++k) {
             t.hoverWedges[k] = Hover(k);
@@ -96,7 +90,7 @@ class WheelDrawingTest : public ::testing::Test {
         wheelInput.hoveredSector.store(hovered);
         takenOffMask.store(mask);
         draws().clear();
-        DrawWheelFrame(fade, layout);
+        DrawWheelFrame(fade, screen);
         std::vector<const RwTexture*> textures;
         for (const Draw& d : draws()) textures.push_back(d.texture);
         return textures;
@@ -104,7 +98,8 @@ class WheelDrawingTest : public ::testing::Test {
 
     static inline uint64_t storage[kWheelTextureCount];
     const Restored<game::Functions> functions{game::fn};
-    OverlayLayout layout{};
+    ScreenFrame screen{};
+    const OverlayLayout& layout = screen.layout;
 };
 
 TEST_F(WheelDrawingTest, DrawListFollowsHoverAndTakenOffMask) {

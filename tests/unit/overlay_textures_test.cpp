@@ -85,7 +85,6 @@ class ReleaseTest : public ::testing::Test {
             t.icons[k][1] = Fake(i++);
         }
         for (RwTexture*& label : t.labels) label = Fake(i++);
-        t.ringSize = 512;
         t.builtWidth = 1280;
         t.builtHeight = 720;
         t.built = true;
@@ -107,8 +106,7 @@ TEST_F(ReleaseTest, DestroysEachTextureOnceInOrder) {
     EXPECT_EQ(wheelTextures.ringTexture, nullptr);
     EXPECT_EQ(wheelTextures.icons[6][1], nullptr);
     EXPECT_EQ(wheelTextures.labels[7], nullptr);
-    // Sizes and the built screen size are kept.
-    EXPECT_EQ(wheelTextures.ringSize, 512);
+    // The built screen size is kept.
     EXPECT_EQ(wheelTextures.builtWidth, 1280.0f);
 
     ReleaseWheelTextures();  // nothing left: nothing destroyed twice

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "clothing/Clothing.h"
-#include "overlay/OverlayLayout.h"
 #include "overlay/TextureBuild.h"
 #include "overlay/WheelTextures.h"
 #include "raster/Canvas.h"
@@ -68,8 +67,8 @@ std::string OutsideDrawnBox(const Canvas& canvas) {
 // through the game's texture calls) against the build replayed with the plain forms.
 void ExpectBuildMatchesPlain(int height) {
     SCOPED_TRACE(testing::Message() << "screen height " << height);
-    const WheelPictureParams params =
-        WheelPictureParamsFor(ComputeOverlayLayout(2 * height, height));
+    const ScreenFrame screen = ScreenFrameFor(2 * height, height);
+    const WheelPictureParams params = WheelPictureParamsFor(screen.layout, screen.sizes);
     std::vector<replay::TextureCapture::Texture> plain;
     Canvas canvases[kMaxCanvasesPerJob];
     replay::DrawWheelPictures(canvases, params, reference::kPlainRasterOps,

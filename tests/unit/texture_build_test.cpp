@@ -26,7 +26,6 @@
 #include <thread>
 #include <vector>
 
-#include "overlay/OverlayLayout.h"
 #include "overlay/Pipeline.h"
 #include "overlay/TextureBuild.h"
 #include "overlay/WheelTextures.h"
@@ -58,7 +57,8 @@ TEST(TextureBuildJobs, PairOnlyTheTexturesOfOnePass) {
 
 // A small screen's pictures, quick to draw.
 WheelPictureParams SmallScreen() {
-    return WheelPictureParamsFor(ComputeOverlayLayout(178, 100));
+    const ScreenFrame screen = ScreenFrameFor(178, 100);
+    return WheelPictureParamsFor(screen.layout, screen.sizes);
 }
 
 TEST(TextureBuildWorkers, AllButTheGameThreadsUpToTheCap) {
@@ -371,9 +371,7 @@ class DrawingFaultTest : public ::testing::Test {
         ReleaseWheelTextures();
         wheelTextures = WheelTextures{};
     }
-    static bool Build() {
-        return BuildWheelTextures(178, 100, ComputeOverlayLayout(178, 100), kStrokesThrow);
-    }
+    static bool Build() { return BuildWheelTextures(ScreenFrameFor(178, 100), kStrokesThrow); }
     replay::TextureCapture capture_{false};
 };
 

@@ -25,8 +25,8 @@ struct Lookup {
 // Every name of the mod's symbol table, with what is off when the game lacks it.
 // clang-format off
 constexpr Lookup kLookups[] = {
-    {&game::GameSymbols::findPlayerPed,         false, "the player is never found: the wheel does not open"},
-    {&game::GameSymbols::spriteDraw,            false, "the wheel is never drawn on the screen"},
+    {&game::GameSymbols::findPlayerPed,         false, "the player is never found: the wheel never opens and nothing toggles"},
+    {&game::GameSymbols::spriteDraw,            false, "the wheel opens but is never drawn: presses on where it would be still toggle garments"},
     {&game::GameSymbols::rwImageCreate,         false, "no wheel textures: the wheel is not drawn (the build fails and is tried again every second)"},
     {&game::GameSymbols::rwImageAllocatePixels, false, "no wheel textures: the wheel is not drawn (the build fails and is tried again every second)"},
     {&game::GameSymbols::rwImageDestroy,        false, "no wheel textures: the wheel is not drawn (the build fails and is tried again every second)"},

@@ -4,7 +4,8 @@
 //
 //   vestaro-check-game [--library PATH] GAME_LIBRARY
 //
-// Exit code 0: everything found; 1: something missing; 2: the library cannot be read.
+// Exit code 0: everything found; 1: something missing; 2: the game library cannot
+// be read (or a bad argument: one line naming it and why).
 #include <cstdio>
 #include <string>
 
@@ -17,7 +18,8 @@ constexpr const char* kUsage =
     "usage: vestaro-check-game [--library PATH] GAME_LIBRARY\n"
     "  GAME_LIBRARY     the game's libGTASA.so (from the phone: adb pull the APK, unzip its lib/)\n"
     "  --library PATH   the mod's host build to play the load with (default: this build's)\n"
-    "exit code: 0 everything found, 1 something missing, 2 the library cannot be read\n";
+    "exit code: 0 everything found, 1 something missing, 2 the game library cannot be read\n"
+    "           (or another bad argument)\n";
 
 }  // namespace
 
@@ -39,15 +41,17 @@ int main(int argc, char** argv) {
         }
     }
     if (line.error.empty() && gameLibrary.empty()) {
-        line.error = "vestaro-check-game: no GAME_LIBRARY given";
+        line.error = "vestaro-check-game: no GAME_LIBRARY given (--help shows the usage)";
     }
+    line.InputFile("GAME_LIBRARY", gameLibrary);
+    line.ModLibrary("--library", modLibrary);
     if (!line.error.empty()) {
-        std::fprintf(stderr, "%s\n%s", line.error.c_str(), kUsage);
+        std::fprintf(stderr, "%s\n", line.error.c_str());
         return 2;
     }
     const checkgame::Report report = checkgame::CheckGame(gameLibrary, modLibrary);
-    if (!report.failure.empty()) {
-        std::fprintf(stderr, "vestaro-check-game: %s\n", report.failure.c_str());
+    if (!report.failure.empty()) {  // read, but not a shared library
+        std::fprintf(stderr, "vestaro-check-game: GAME_LIBRARY %s\n", report.failure.c_str());
         return 2;
     }
     std::fputs(checkgame::FormatReport(gameLibrary, report).c_str(), stdout);

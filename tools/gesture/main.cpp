@@ -36,7 +36,8 @@ constexpr const char* kUsage =
     "  --item K         only item K: HAT .. WATCH or 0..6\n"
     "  --skeleton PATH  the rest pose CSV (default: the simulator's ped skeleton)\n"
     "  --step SECONDS   time between contact sheet cells, 0.02 to 1 (default 0.1)\n"
-    "  --animate        also gesture-<item>.webp: the gesture from behind, front and side\n";
+    "  --animate        also gesture-<item>.webp: the gesture from behind, front and side\n"
+    "exit code: 0 written, 1 a file could not be written, 2 a bad argument\n";
 
 struct Options {
     std::string outDir;
@@ -68,8 +69,13 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             line.Unknown(option);
         }
     }
-    if (line.error.empty() && !options.help && options.outDir.empty()) {
-        line.error = "vestaro-gesture: --out is required: the folder for the sheets and reports";
+    if (!options.help) {
+        if (line.error.empty() && options.outDir.empty()) {
+            line.error =
+                "vestaro-gesture: --out is required: the folder for the sheets and reports";
+        }
+        line.InputFile("--skeleton", options.skeleton);
+        line.OutputFolder("--out", options.outDir);
     }
     error = line.error;
     return error.empty();
@@ -122,7 +128,7 @@ int main(int argc, char** argv) {
     Options options;
     std::string optionError;
     if (!ParseOptions(argc, argv, options, optionError)) {
-        std::fprintf(stderr, "%s\n%s", optionError.c_str(), kUsage);
+        std::fprintf(stderr, "%s\n", optionError.c_str());
         return 2;
     }
     if (options.help) {
@@ -130,17 +136,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.animate && !sim::AnimationAvailable()) {
-        std::fputs("no animation support in this build (libwebp missing)\n", stderr);
+        std::fputs("vestaro-gesture: no animation support in this build (libwebp missing)\n",
+                   stderr);
         return 1;
     }
     const sim::SkeletonFile skeleton = sim::ReadSkeletonFile(options.skeleton);
-    if (!skeleton.failure.empty()) {
-        std::fprintf(stderr, "cannot use the skeleton: %s\n", skeleton.failure.c_str());
-        return 1;
+    if (!skeleton.failure.empty()) {  // read, but not a skeleton
+        std::fprintf(stderr, "vestaro-gesture: --skeleton %s\n", skeleton.failure.c_str());
+        return 2;
     }
     const std::vector<sim::SkeletonRow>& rest = skeleton.rows;
-    std::error_code error;
-    std::filesystem::create_directories(options.outDir, error);
 
     // Pictures of the far stage; the measures of both stages.
     gesture::GestureRig rig(rest, gesture::kFarStage);
@@ -155,12 +160,12 @@ int main(int argc, char** argv) {
         const gesture::Picture sheet = gesture::DrawContactSheet(rig, item, options.step);
         const std::string path = options.outDir + "/gesture-" + LowerName(item) + ".png";
         if (!sim::WritePng(path, sheet.width, sheet.height, sheet.rgba)) {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            std::fprintf(stderr, "vestaro-gesture: cannot write %s\n", path.c_str());
             return 1;
         }
         const std::string animation = options.outDir + "/gesture-" + LowerName(item) + ".webp";
         if (options.animate && !WriteGestureAnimation(rig, item, animation)) {
-            std::fprintf(stderr, "cannot write %s\n", animation.c_str());
+            std::fprintf(stderr, "vestaro-gesture: cannot write %s\n", animation.c_str());
             return 1;
         }
     }
@@ -176,7 +181,7 @@ int main(int argc, char** argv) {
             options.outDir + "/gesture-" + LowerName(measures[k].item) + ".txt";
         std::ofstream file(path);
         if (!(file << report)) {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            std::fprintf(stderr, "vestaro-gesture: cannot write %s\n", path.c_str());
             return 1;
         }
     }

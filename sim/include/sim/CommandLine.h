@@ -1,7 +1,9 @@
 // The command line of the simulator's tools (vestaro-sim, vestaro-preview,
-// vestaro-gesture): options read in order, every value checked, and an error that
-// names the option and what it takes ("vestaro-preview: --height must be a whole
-// number from 100 to 16384, not 20000").
+// vestaro-gesture, vestaro-check-game): options read in order, every value
+// checked, and an error of one line that names the option and what it takes
+// ("vestaro-preview: --height must be a whole number from 100 to 16384, not
+// 20000"). Files and folders are checked the same way before any work starts
+// ("vestaro-gesture: --skeleton /tmp: is a folder, not a file").
 //
 // Usage:
 //   sim::CommandLine line{"vestaro-preview", argc, argv};
@@ -10,7 +12,8 @@
 //       else if (...) ...
 //       else { line.Unknown(option); break; }
 //   }
-//   if (!line.error.empty()) { print line.error and the usage; exit 2 }
+//   line.InputFile("--skeleton", skeletonPath);   // once all options are read
+//   if (!line.error.empty()) { print line.error (one line); exit 2 }
 #pragma once
 
 #include <string>
@@ -39,7 +42,24 @@ struct CommandLine {
     bool Item(const std::string& option, int& item);
     // Marks `word` as an option the tool does not take.
     void Unknown(const std::string& word);
+    // Checks that `path`, given as `argument`, is a file that can be read and holds
+    // something (FileProblem); false with the error set when not.
+    bool InputFile(const std::string& argument, const std::string& path);
+    // Checks that `path`, given as `argument`, can be loaded as the mod
+    // (ModLibraryProblem, sim/ModHost.h).
+    bool ModLibrary(const std::string& argument, const std::string& path);
+    // Makes the folder `path`, given as `argument`, if need be, and checks that
+    // files can be written in it (FolderProblem).
+    bool OutputFolder(const std::string& argument, const std::string& path);
 };
+
+// Why the file at `path` cannot be read: "does not exist", "is a folder, not a
+// file", "is empty", "cannot be read: REASON"; empty when it can.
+std::string FileProblem(const std::string& path);
+// Makes the folder `path` (and the folders above it) if need be, and says why it
+// cannot take output files: it is a file, it cannot be made, or nothing can be
+// written in it (a file is written and removed to find out); empty when it can.
+std::string FolderProblem(const std::string& path);
 
 // The item a word names: HAT .. WATCH in any case, or 0..6; -1 for none.
 int ItemNamed(const std::string& word);

@@ -55,6 +55,9 @@ void SetTextureKey(int slot, uint32_t key);
 void SetModelKey(int modelSlot, uint32_t key);
 uint32_t TextureKey(int slot);
 uint32_t ModelKey(int modelSlot);
+// Every key at once: texture slots 0 .. textureSlots - 1 and model slots 0 ..
+// modelSlots - 1 (at most 18 and 10).
+void ReadOutfit(uint32_t* textureKeys, int textureSlots, uint32_t* modelKeys, int modelSlots);
 // The model key that goes with texture slot `slot` in the game's slot mapping; 0
 // for a slot that has no model slot.
 uint32_t ModelKeyOfTextureSlot(int slot);
@@ -190,6 +193,11 @@ void ClearRecords();  // touches, clothes calls, draws, call order (not the log)
 // Whether touches, clothing calls and draws are recorded (on after ResetWorld).
 // Off, the game itself allocates nothing per frame.
 void SetRecording(bool on);
+// Whether, while recording, the touches seen, the call order and the RenderWare
+// calls are recorded too (on after ResetWorld). A host that reads only the
+// clothing calls and the draws (and the counters) turns them off: each is a
+// locked append per call.
+void SetTraceRecording(bool on);
 int64_t TicksDone();
 int64_t HudFrames();
 int64_t SkeletonUpdates();  // calls of RpHAnimHierarchyUpdateMatrices

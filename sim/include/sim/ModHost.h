@@ -15,7 +15,9 @@ struct ModInfoView {
 
 class LoadedMod {
   public:
-    // Loads and starts the library at `path` (default: the one this build made).
+    // Loads and starts the library at `path` (default: the one this build made);
+    // throws std::runtime_error when it cannot be loaded or is not the mod (tools
+    // ask ModLibraryProblem first).
     explicit LoadedMod(const std::string& path = VESTARO_LIBRARY_PATH, bool callOnModLoad = true);
     ~LoadedMod();  // removes the hooks, then unloads the library
     LoadedMod(const LoadedMod&) = delete;
@@ -29,5 +31,11 @@ class LoadedMod {
   private:
     void* handle_ = nullptr;
 };
+
+// Why the file at `path` cannot be loaded as the mod: it cannot be read
+// (FileProblem), dlopen refuses it (another machine's build, a missing
+// dependency), or it loads but lacks the mod's exports; empty when it can. The
+// library is loaded to find out, without its OnModLoad, and unloaded again.
+std::string ModLibraryProblem(const std::string& path);
 
 }  // namespace sim
