@@ -75,28 +75,28 @@ void CommandLine::Unknown(const std::string& word) {
     error = std::string(tool) + ": no option " + word + " (--help lists them)";
 }
 
-bool CommandLine::InputFile(const std::string& argument, const std::string& path) {
-    if (!error.empty()) return false;
-    const std::string problem = FileProblem(path);
+namespace {
+
+// Sets the error for `path`, given as `argument`, when `problem` names one.
+bool Accepted(CommandLine& line, const std::string& argument, const std::string& path,
+              const std::string& problem) {
     if (problem.empty()) return true;
-    error = std::string(tool) + ": " + argument + " " + path + ": " + problem;
+    line.error = std::string(line.tool) + ": " + argument + " " + path + ": " + problem;
     return false;
+}
+
+}  // namespace
+
+bool CommandLine::InputFile(const std::string& argument, const std::string& path) {
+    return error.empty() && Accepted(*this, argument, path, FileProblem(path));
 }
 
 bool CommandLine::ModLibrary(const std::string& argument, const std::string& path) {
-    if (!error.empty()) return false;
-    const std::string problem = ModLibraryProblem(path);
-    if (problem.empty()) return true;
-    error = std::string(tool) + ": " + argument + " " + path + ": " + problem;
-    return false;
+    return error.empty() && Accepted(*this, argument, path, ModLibraryProblem(path));
 }
 
 bool CommandLine::OutputFolder(const std::string& argument, const std::string& path) {
-    if (!error.empty()) return false;
-    const std::string problem = FolderProblem(path);
-    if (problem.empty()) return true;
-    error = std::string(tool) + ": " + argument + " " + path + ": " + problem;
-    return false;
+    return error.empty() && Accepted(*this, argument, path, FolderProblem(path));
 }
 
 std::string FileProblem(const std::string& path) {
