@@ -522,7 +522,10 @@ WorldState CurrentWorldState() {
             world.playerPresent,
             (Get<uint8_t>(world.ped, kPedVehicleFlags) & 1u) != 0,
             Get<float>(world.ped, kPedHealth),
-            Get<uint16_t>(world.ped, kPedModelIndex)};
+            Get<uint16_t>(world.ped, kPedModelIndex),
+            world.padAvailable,
+            Get<int16_t>(world.pad, kPadMoveStick),
+            Get<int16_t>(world.pad, kPadMoveStick + 2)};
 }
 CPed* PlayerPed() {
     return reinterpret_cast<CPed*>(TheWorld().ped);

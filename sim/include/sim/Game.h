@@ -68,6 +68,8 @@ struct WorldState {
     bool inVehicle;
     float health;
     uint16_t modelIndex;
+    bool padAvailable;               // CPad::GetPad(0) gives the pad
+    int16_t moveStickX, moveStickY;  // the movement stick of the pad's current state
 };
 WorldState CurrentWorldState();
 CPed* PlayerPed();
