@@ -304,6 +304,13 @@ void RestoreHookRoutes(const HookRoutes& routes) {
     for (int i = 0; i < kSlotCount; ++i) slots[i].current.store(routes.routes[i]);
 }
 
+bool GameFunctionHooked(const std::string& mangledName) {
+    for (const HookSlot& slot : slots) {
+        if (mangledName == slot.symbol) return slot.current.load() != slot.original;
+    }
+    return false;
+}
+
 namespace {
 
 // A touch or a skeleton update that arrives the moment the hook goes live, while

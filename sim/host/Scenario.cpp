@@ -585,7 +585,12 @@ struct Player {
             if (narrator) narrator->Restarted(command == "reinit");
             return true;
         }
-        if (command == "shutdown") return args.End() && (ShutdownRenderWare(), true);
+        if (command == "shutdown") {
+            if (!args.End()) return false;
+            ShutdownRenderWare();
+            if (narrator) narrator->ShutDown();
+            return true;
+        }
         error = "unknown command " + command + " (" + kCommandNames + ")";
         return false;
     }

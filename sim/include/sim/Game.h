@@ -118,6 +118,9 @@ struct HookRoutes {
 };
 HookRoutes CurrentHookRoutes();
 void RestoreHookRoutes(const HookRoutes& routes);
+// Whether a hook sits on the hookable game function `mangledName`: its calls no
+// longer go straight to the game's own code. False for any other name.
+bool GameFunctionHooked(const std::string& mangledName);
 
 // [SECTION] Records
 struct TouchRecord {
