@@ -385,7 +385,7 @@ void TellWheel(Story& s, const model::TickReport& r) {
         if (r.opened) {
             Opened(s, PairText(s));
         } else if (r.closedByRequest) {
-            Closed(s, "a double tap (" + PairText(s) + ")");
+            Closed(s, PairText(s));  // a request that finds the wheel open closes it
         } else {
             Line(s, "[wheel]", "not opened: " + UnableText(s, false) + " (" + PairText(s) + ")");
         }
