@@ -502,6 +502,9 @@ void TellPlayed(Story& s, const model::TickReport& r) {
         }
         Line(s, "[gesture]", started ? StartedText(s, item) : AtOnceText(s, item, told.code));
     }
+    if (next < s.recognitions.size()) {
+        PartWays(s, "the log tells of a toggle the rules do not play in this tick");
+    }
     s.recognitions.clear();
 }
 
