@@ -68,8 +68,6 @@ bool IsLine(const std::string& text, Message message, const char** rest = nullpt
 
 constexpr int kFingers = 16;  // the wheel follows fingers 0..15
 
-}  // namespace
-
 // [SECTION] The story
 
 // What the game library lacks, as its hooks, its load lines and its log tell.
@@ -98,6 +96,8 @@ struct Recognition {
     int item;
     int code;
 };
+
+}  // namespace
 
 struct Narrator::Story {
     Say say;
@@ -310,12 +310,12 @@ std::string TouchPlace(const Story& s, int kind, int index, int x, int y, const 
 // Why the game saw a touch the wheel might have kept.
 std::string PassedWhy(const Story& s, int index, const BeforeTouch& b) {
     const bool tracked = index >= 0 && index < kFingers;
+    const char* offScreen = s.hidden ? ": the wheel is hidden" : ": the wheel is not on screen yet";
     if (tracked && !b.asPress && s.pressTaken[index]) {
         if (s.pressClosed[index]) return ": the wheel closed on its press";
-        return b.open && !b.shown ? ": the wheel is hidden"
-                                  : ": the wheel has closed since its press";
+        return b.open && !b.shown ? offScreen : ": the wheel has closed since its press";
     }
-    if (b.open && !b.shown) return ": the wheel is hidden";
+    if (b.open && !b.shown) return offScreen;
     return "";
 }
 

@@ -459,6 +459,21 @@ const Story kPressStories[] = {
            "  [gesture] t=0.616s  no gesture: no skeleton was found (code 0), so MASK changes at "
            "once",
            "  [clothes] t=0.616s  MASK taken off (it was texture 0x4a7c1e02, model 0x6b21aa07)"}})},
+    // The tick opens the wheel, the HUD frame after it draws it: a press between the two is the
+    // game's.
+    {"ATouchBeforeTheOpenWheelIsDrawnGoesToTheGame",
+     "screen 1280 720\ndoubletap\ntick\nsector HAT\nhud\nsector HAT\ntick\n",
+     Join(
+         {DoubleTap("0.000s", "0.100s", "(640, 360)"),
+          {"  [wheel]   t=0.116s  opened: the double tap of the presses at 0.000s and 0.100s",
+           "  [touch]   t=0.116s  press at (887, 248), finger 0: passed to the game: the wheel is "
+           "not on screen yet",
+           "  [touch]   t=0.116s  release of finger 0: passed to the game: the wheel is not on "
+           "screen yet",
+           "  [touch]   t=0.132s  press at (887, 248), finger 0: taken by the wheel, on sector HAT",
+           "  [touch]   t=0.132s  release of finger 0: taken by the wheel",
+           "  [queue]   t=0.148s  press on HAT at 0.132s: a toggle, plays now",
+           "  [gesture] t=0.148s  gesture started for HAT"}})},
     // Pressed on the wheel, lifted once it is hidden, or once it has closed.
     {"AReleaseTheGameSeesSaysWhy",
      "screen 1280 720\ndoubletap\nframe 12\nhold HAT\nframe\npause on\nframe\nrelease\n"
