@@ -375,8 +375,8 @@ void Touched(Story& s, int kind, int index, int x, int y, bool reached) {
 }
 
 // [SECTION] The tick
+// The first press of a pair is always one the narrator saw: it starts every pair.
 std::string PairText(const Story& s) {
-    if (s.pairNs[0] < 0) return "the double tap ending with the press at " + At(s, s.pairNs[1]);
     return "the double tap of the presses at " + At(s, s.pairNs[0]) + " and " + At(s, s.pairNs[1]);
 }
 
