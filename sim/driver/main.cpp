@@ -1,6 +1,7 @@
 // vestaro-sim: loads the library into the simulated game and plays a scenario.
 //
-//   vestaro-sim [--out DIR] [--library PATH] [--quiet] [--calls] [--no-fingers] SCENARIO
+//   vestaro-sim [--out DIR] [--library PATH] [--loader VERSION] [--quiet] [--calls]
+//               [--no-fingers] SCENARIO
 //
 // Exit code 0: the scenario played to its end; 1: a line of it is wrong (the
 // message names the line); 2: the command line, the scenario file, the library
@@ -15,11 +16,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vestaro-sim [--out DIR] [--library PATH] [--quiet] [--calls] [--no-fingers] "
-    "SCENARIO\n"
+    "usage: vestaro-sim [--out DIR] [--library PATH] [--loader VERSION] [--quiet] [--calls]\n"
+    "                   [--no-fingers] SCENARIO\n"
     "  --out DIR        where screenshots and recordings go, made if need be (default: out);\n"
     "                   a FILE with an absolute path in the scenario goes where it says\n"
-    "  --library PATH   the library to load (default: the one this build made)\n"
+    "  --library PATH   the library to load (default: the one this build made); a name\n"
+    "                   without a slash is a file in the current folder\n"
+    "  --loader VERSION the AML loader's version to play, 1.0.0.6 or newer (default: 1.2.1)\n"
     "  --quiet          print nothing but errors\n"
     "  --calls          also print the game's clothing calls as they arrive\n"
     "  --no-fingers     leave the fingers out of screenshots and recordings\n"
@@ -46,6 +49,8 @@ int main(int argc, char** argv) {
             line.Text(word, "a folder", options.outputDir);
         } else if (word == "--library") {
             line.Text(word, "the library's path", options.libraryPath);
+        } else if (word == "--loader") {
+            line.Loader(word, options.loader);
         } else if (word == "--quiet") {
             options.echo = false;
         } else if (word == "--calls") {

@@ -324,6 +324,10 @@ bool InstallHook(void* target, void* replacement, void** trampoline) {
     for (HookSlot& slot : slots) {
         if (slot.entry != target) continue;
         if (TheWorld().failingHooks.count(slot.symbol) != 0) return false;
+        if (TheWorld().refusedAfterTrampolineHooks.count(slot.symbol) != 0) {
+            *trampoline = slot.current.load();  // saved, then the patch fails
+            return false;
+        }
         const bool lost = TheWorld().trampolineLosingHooks.count(slot.symbol) != 0;
         *trampoline = lost ? nullptr : slot.current.load();
         slot.current.store(replacement);
@@ -340,6 +344,7 @@ void ResetWorld() {
     world.hiddenSymbols.clear();
     world.failingHooks.clear();
     world.trampolineLosingHooks.clear();
+    world.refusedAfterTrampolineHooks.clear();
     world.callsDuringHookInstall = false;
     ResetWorldKeepingHooks();
 }
@@ -548,6 +553,9 @@ void FailHook(const std::string& mangledName) {
 }
 void LoseTrampoline(const std::string& mangledName) {
     TheWorld().trampolineLosingHooks.insert(mangledName);
+}
+void RefuseHookAfterTrampoline(const std::string& mangledName) {
+    TheWorld().refusedAfterTrampolineHooks.insert(mangledName);
 }
 void SetCallsDuringHookInstall(bool on) {
     TheWorld().callsDuringHookInstall = on;

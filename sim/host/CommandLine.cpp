@@ -71,6 +71,16 @@ bool CommandLine::Item(const std::string& option, int& item) {
     return false;
 }
 
+bool CommandLine::Loader(const std::string& option, LoaderVersion& version) {
+    std::string text;
+    if (!Text(option, "a version", text)) return false;
+    std::string problem = ReadLoaderVersion(text, version);
+    if (problem.empty()) problem = LoaderVersionProblem(version);
+    if (problem.empty()) return true;
+    error = std::string(tool) + ": " + option + ": " + problem + ", not " + text;
+    return false;
+}
+
 void CommandLine::Unknown(const std::string& word) {
     error = std::string(tool) + ": no option " + word + " (--help lists them)";
 }

@@ -34,7 +34,8 @@ namespace {
 
 // [SECTION] Words
 constexpr const char* kCommandNames =
-    "screen, noloader, hide, failhook, load, wait, frame, tick, hud, touch, tap, doubletap, "
+    "screen, loader, noloader, hide, failhook, load, wait, frame, tick, hud, touch, tap, "
+    "doubletap, "
     "sector, hold, release, centre, pause, codepause, cutscene, vehicle, player, health, "
     "model, stick, textures, restart, reinit, shutdown, screenshot, record, echo";
 // The form of each command that takes arguments, for its error messages.
@@ -44,6 +45,7 @@ struct CommandForm {
 };
 constexpr CommandForm kCommandForms[] = {
     {"screen", "screen W H"},
+    {"loader", "loader VERSION"},
     {"hide", "hide SYMBOL"},
     {"failhook", "failhook SYMBOL"},
     {"wait", "wait MS"},
@@ -239,20 +241,22 @@ struct Player {
     std::unique_ptr<Recording> recording;  // between record start and record stop
     bool screenDrawn = false;              // a frame was drawn at the current screen size
     Fingers fingers;
-    std::unique_ptr<Narrator> narrator;  // while anyone listens
+    std::unique_ptr<Narrator> narrator;     // while anyone listens
+    LoaderVersion loader = options.loader;  // the loader that loads the library
 
     double Seconds() const { return static_cast<double>(ClockNs() - startNs) / 1e9; }
 
     void EnsureLoaded() {
         if (mod) return;
-        mod = std::make_unique<LoadedMod>(options.libraryPath, false);
+        mod = std::make_unique<LoadedMod>(options.libraryPath, false, loader);
         const ModInfoView info = mod->Info();
         if (options.echo) {
-            std::printf("[sim] loaded %s \"%s\" %s by %s (%u.%u.%u.%u)\n", info.id.c_str(),
-                        info.name.c_str(), info.versionText.c_str(), info.author.c_str(),
-                        info.major, info.minor, info.revision, info.build);
+            std::printf("[sim] loaded %s \"%s\" %s by %s (%u.%u.%u.%u) with AML %s (%s)\n",
+                        info.id.c_str(), info.name.c_str(), info.versionText.c_str(),
+                        info.author.c_str(), info.major, info.minor, info.revision, info.build,
+                        LoaderVersionText(loader).c_str(), LoaderGenerationText(loader).c_str());
         }
-        mod->OnModLoad();
+        mod->Start();
         if (options.echo || options.narration != nullptr) StartNarrator();
     }
 
@@ -419,9 +423,21 @@ struct Player {
         return true;
     }
 
+    bool LoaderCommand(Arguments& args, std::string& error) {
+        std::string text;
+        if (!args.Word("VERSION", text) || !args.End()) return false;
+        LoaderVersion version{};
+        error = ReadLoaderVersion(text, version);
+        if (error.empty()) error = LoaderVersionProblem(version);
+        if (!error.empty()) return error += ", not " + text, false;
+        loader = version;
+        return true;
+    }
+
     bool BeforeLoad(const std::string& command, Arguments& args, std::string& error) {
         if (mod) return error = command + " must come before the library loads", false;
         if (command == "noloader") return args.End() && (SetLoaderInterfaceAvailable(false), true);
+        if (command == "loader") return LoaderCommand(args, error);
         std::string symbol;
         if (!args.Word("SYMBOL", symbol) || !args.End()) return false;
         if (command == "hide")
@@ -601,7 +617,8 @@ struct Player {
         for (std::string word; in >> word;) args.words.push_back(word);
 
         if (command == "screen") return Screen(args, error);
-        if (command == "noloader" || command == "hide" || command == "failhook") {
+        if (command == "loader" || command == "noloader" || command == "hide" ||
+            command == "failhook") {
             return BeforeLoad(command, args, error);
         }
         if (command == "echo") return true;

@@ -100,6 +100,27 @@ TEST(CheckGameTest, NamesFoundAndMissingAndTheLinesTheModWouldWrite) {
     EXPECT_EQ(sim::RenderWareCallsOffGameThread(), 0);
 }
 
+// The load is played with the loader asked for, and the report says which.
+TEST(CheckGameTest, TheLoadIsPlayedWithTheLoaderAskedFor) {
+    const struct {
+        sim::LoaderVersion loader;
+        std::vector<std::string> loadLines;
+        const char* says;
+    } cases[] = {
+        {sim::kNewestLoader, {}, "when AML 1.2.1 loads it (simulated: 1.1 or newer"},
+        {{{1, 0, 0, 6}},
+         {MessageLine(Message::kLoaderTooOld)},
+         "when AML 1.0.0.6 loads it (simulated: older than 1.0.1"},
+    };
+    for (const auto& c : cases) {
+        const checkgame::Report report =
+            checkgame::CheckGame(kFolder + "/arm64-every.so", VESTARO_LIBRARY_PATH, c.loader);
+        EXPECT_EQ(report.loadLines, c.loadLines) << c.says;
+        EXPECT_NE(checkgame::FormatReport("arm64-every.so", report).find(c.says), std::string::npos)
+            << c.says;
+    }
+}
+
 TEST(CheckGameTest, WhatIsNotAGameLibraryIsSaidSo) {
     const std::string text = ::testing::TempDir() + "/not-a-library.so";
     std::ofstream(text) << "not an ELF file\n";

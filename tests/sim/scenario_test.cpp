@@ -43,7 +43,7 @@ constexpr BadLine kBadLines[] = {
     {"touch poke 0 1 1", "no touch kind poke (press, release or move)"},
     {"textures fail gpu", "no texture stage gpu (image, pixels, raster, texture or none)"},
     {"textures work", "textures fail STAGE (image, pixels, raster, texture or none)"},
-    {"jump 3", "unknown command jump (screen, noloader, hide,"},
+    {"jump 3", "unknown command jump (screen, loader, noloader, hide,"},
     // Every number against its range, and nothing left over.
     {"stick 200 0", "X and Y must be a whole number from -128 to 127, not 200: stick X Y"},
     {"stick 0 -129", "X and Y must be a whole number from -128 to 127, not -129"},

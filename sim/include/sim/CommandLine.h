@@ -18,6 +18,8 @@
 
 #include <string>
 
+#include "sim/Aml.h"
+
 namespace sim {
 
 struct CommandLine {
@@ -40,6 +42,8 @@ struct CommandLine {
     bool Real(const std::string& option, double low, double high, double& value);
     // An item: its name in any case (HAT .. WATCH) or its number 0..6.
     bool Item(const std::string& option, int& item);
+    // A loader version the simulator plays (sim/Aml.h): 1.0.0.6 or newer.
+    bool Loader(const std::string& option, LoaderVersion& version);
     // Marks `word` as an option the tool does not take.
     void Unknown(const std::string& word);
     // Checks that `path`, given as `argument`, is a file that can be read and holds

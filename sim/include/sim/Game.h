@@ -86,6 +86,9 @@ void HideSymbol(const std::string& mangledName);   // the loader cannot find it
 void FailHook(const std::string& mangledName);     // hooking it stores no trampoline
 // Hooking it goes live but hands back a null trampoline (a broken loader).
 void LoseTrampoline(const std::string& mangledName);
+// Hooking it stores the trampoline, then reports failure and leaves the game's
+// route as it was (a patch that failed after the original was saved).
+void RefuseHookAfterTrampoline(const std::string& mangledName);
 // The game calls the touch entry (a move, index 15) and the matrix update (the
 // bystander's skeleton) the moment each is hooked, inside the loader's hook call.
 void SetCallsDuringHookInstall(bool on);

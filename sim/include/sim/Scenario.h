@@ -3,7 +3,10 @@
 // One command per line; '#' starts a comment; names are read in any case. Time
 // only moves when a command says so. Commands (the README has them in full):
 //   screen W H                    screen size in pixels
-//   noloader | hide SYMBOL | failhook SYMBOL    set-up before the library loads
+//   loader VERSION | noloader | hide SYMBOL | failhook SYMBOL
+//                                 set-up before the library loads: the loader's version
+//                                 (sim/Aml.h), no loader interface, a symbol the
+//                                 loader cannot find, a hook it refuses
 //   load                          load the library (done by the first other command)
 //   wait MS                       let MS milliseconds pass
 //   frame [COUNT] [MS]            full frames MS apart (default 1 frame, 16 ms):
@@ -32,6 +35,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/Aml.h"
+
 namespace sim {
 
 struct ScenarioOptions {
@@ -45,6 +50,7 @@ struct ScenarioOptions {
     bool pictures = true;  // draw the game's picture at all (a test that reads none saves the work)
     // When given, the narrator's lines are also collected here (echo or not).
     std::vector<std::string>* narration = nullptr;
+    LoaderVersion loader = kNewestLoader;  // the loader's version, unless `loader` says
 };
 
 // Plays the scenario; false on the first bad line, with the message ("scenario
