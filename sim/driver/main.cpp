@@ -22,7 +22,7 @@ constexpr const char* kUsage =
     "                   a FILE with an absolute path in the scenario goes where it says\n"
     "  --library PATH   the library to load (default: the one this build made); a name\n"
     "                   without a slash is a file in the current folder\n"
-    "  --loader VERSION the AML loader's version to play, 1.0.0.6 or newer (default: 1.2.1)\n"
+    "  --loader VERSION the AML loader's version to play, 1.0.0.6 or newer (default: %s)\n"
     "  --quiet          print nothing but errors\n"
     "  --calls          also print the game's clothing calls as they arrive\n"
     "  --no-fingers     leave the fingers out of screenshots and recordings\n"
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     std::string scenario;
     for (std::string word; line.Next(word);) {
         if (word == "--help" || word == "-h") {
-            std::printf("%s", kUsage);
+            std::printf(kUsage, sim::LoaderVersionText(sim::kNewestLoader).c_str());
             return 0;
         } else if (word == "--out") {
             line.Text(word, "a folder", options.outputDir);

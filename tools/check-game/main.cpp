@@ -19,7 +19,7 @@ constexpr const char* kUsage =
     "  GAME_LIBRARY     the game's libGTASA.so (from the phone: adb pull the APK, unzip its lib/)\n"
     "  --library PATH   the mod's host build to play the load with (default: this build's)\n"
     "  --loader VERSION the AML loader's version to play the load with, 1.0.0.6 or newer\n"
-    "                   (default: the newest the simulator knows, 1.2.1)\n"
+    "                   (default: the newest the simulator knows, %s)\n"
     "exit code: 0 everything found, 1 something missing, 2 the game library cannot be read\n"
     "           (or another bad argument)\n";
 
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     sim::LoaderVersion loader = sim::kNewestLoader;
     for (std::string word; line.Next(word);) {
         if (word == "--help" || word == "-h") {
-            std::printf("%s", kUsage);
+            std::printf(kUsage, sim::LoaderVersionText(sim::kNewestLoader).c_str());
             return 0;
         } else if (word == "--library") {
             line.Text(word, "the library's path", modLibrary);
