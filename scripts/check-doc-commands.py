@@ -1,0 +1,247 @@
+#!/usr/bin/env python3
+"""Checks the commands that README.md and docs/*.md show against the repository.
+
+Every command in a shell block (```sh) and every inline `command` that starts
+with one of the project's own programs is read, and what it names must exist:
+  - scripts/NAME: the script, executable, and every --option it is given in its
+    own text (a script reads its options by name);
+  - cmake --preset / --workflow --preset / --build --preset, ctest --preset: the
+    preset, of that kind, in CMakePresets.json; cmake -DNAME=...: an option or
+    cache variable the CMake files set;
+  - a tool of the simulator (vestaro-sim, vestaro-preview, vestaro-gesture,
+    vestaro-check-game): every --option in its --help (the tools come from the
+    build folder given); a path build/... to a tool or benchmark: a target of
+    that name;
+  - NAME=value for a VESTARO_ variable: a variable the sources read.
+Words in capitals (FILE, DIR, N) and <placeholders> stand for what the reader
+fills in and are not checked.
+
+    scripts/check-doc-commands.py BUILD_DIR
+
+Prints one line per problem (FILE:LINE: COMMAND: what is missing) and exits 1
+when there is one; 0 and a count otherwise; 2 for a bad argument.
+"""
+import json
+import os
+import re
+import shlex
+import subprocess
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+TOOLS = ("vestaro-sim", "vestaro-preview", "vestaro-gesture", "vestaro-check-game")
+PRESET_KINDS = {"configure": "configurePresets", "build": "buildPresets",
+                "test": "testPresets", "workflow": "workflowPresets"}
+
+
+def placeholder(word):
+    return word.isupper() or "<" in word or word.startswith("$") or word in ("...", "…")
+
+
+def documents():
+    yield os.path.join(ROOT, "README.md")
+    docs = os.path.join(ROOT, "docs")
+    for name in sorted(os.listdir(docs)):
+        if name.endswith(".md"):
+            yield os.path.join(docs, name)
+
+
+def commands(path):
+    """(line number, command text) of each command the page shows."""
+    with open(path, encoding="utf-8") as page:
+        lines = page.read().split("\n")
+    in_block, shell = False, False
+    for number, line in enumerate(lines, 1):
+        fence = re.match(r"^\s*```(\w*)", line)
+        if fence:
+            in_block, shell = (not in_block), fence.group(1) in ("sh", "bash", "shell")
+            continue
+        if in_block:
+            if shell and line.strip():
+                yield number, line
+            continue
+        # An inline span is a command when it has arguments, or names a script.
+        for span in re.findall(r"`([^`]+)`", line):
+            if " " in span.strip() or re.match(r"^scripts/[\w.-]+$", span):
+                yield number, span
+
+
+def presets():
+    with open(os.path.join(ROOT, "CMakePresets.json"), encoding="utf-8") as f:
+        data = json.load(f)
+    return {kind: {p["name"] for p in data.get(key, [])} for kind, key in PRESET_KINDS.items()}
+
+
+def cmake_variables():
+    names = set()
+    for folder, _, files in os.walk(ROOT):
+        if "/build" in folder or "/.git" in folder:
+            continue
+        for name in files:
+            if name == "CMakeLists.txt" or name.endswith(".cmake"):
+                with open(os.path.join(folder, name), encoding="utf-8") as f:
+                    text = f.read()
+                names.update(re.findall(r"option\(\s*(\w+)", text))
+                names.update(re.findall(r"set\(\s*(\w+)[^)]*CACHE", text))
+    return names
+
+
+def source_text():
+    texts = []
+    for folder, _, files in os.walk(ROOT):
+        if "/build" in folder or "/.git" in folder or "/out" in folder:
+            continue
+        for name in files:
+            if name.endswith((".cpp", ".h", ".sh", ".txt", ".cmake", ".json", ".py")):
+                try:
+                    with open(os.path.join(folder, name), encoding="utf-8") as f:
+                        texts.append(f.read())
+                except UnicodeDecodeError:
+                    pass
+    return "\n".join(texts)
+
+
+class Checker:
+    def __init__(self, build):
+        self.build = build
+        self.presets = presets()
+        self.variables = cmake_variables()
+        self.sources = source_text()
+        self.helps = {}
+        self.targets = None
+
+    def tool_help(self, tool):
+        if tool not in self.helps:
+            found = None
+            for folder, _, files in os.walk(self.build):
+                if tool in files:
+                    found = os.path.join(folder, tool)
+                    break
+            if found is None:
+                self.helps[tool] = None
+            else:
+                run = subprocess.run([found, "--help"], capture_output=True, text=True)
+                self.helps[tool] = run.stdout + run.stderr
+        return self.helps[tool]
+
+    def target_names(self):
+        if self.targets is None:
+            run = subprocess.run(["cmake", "--build", self.build, "--target", "help"],
+                                 capture_output=True, text=True)
+            self.targets = set(re.findall(r"^([\w.+-]+):", run.stdout, re.M))
+        return self.targets
+
+    def check(self, words):
+        """What the command names that does not exist, as a list of texts."""
+        problems = []
+        while words and re.match(r"^[A-Z_][A-Z0-9_]*=", words[0]):
+            name = words.pop(0).split("=")[0]
+            if name.startswith("VESTARO_") and name not in self.sources:
+                problems.append(f"no variable {name} in the sources")
+        if not words:
+            return problems
+        program, rest = words[0], words[1:]
+        if program.startswith("scripts/"):
+            problems += self.check_script(program, rest)
+        elif program in ("cmake", "ctest"):
+            problems += self.check_cmake(program, rest)
+        elif os.path.basename(program) in TOOLS:
+            problems += self.check_tool(os.path.basename(program), rest)
+        elif program.startswith("build/") and not program.endswith("/"):
+            parts = program.split("/")
+            name = parts[-1]
+            if not any(placeholder(p) for p in parts) and name not in self.target_names():
+                problems.append(f"no target {name} in the build")
+        return problems
+
+    def check_script(self, program, rest):
+        path = os.path.join(ROOT, program)
+        if not os.path.isfile(path):
+            return [f"no script {program}"]
+        if not os.access(path, os.X_OK):
+            return [f"{program} is not executable"]
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        problems = []
+        for word in rest:
+            option = word.split("=")[0]
+            if option.startswith("--") and not placeholder(option) and option not in text:
+                problems.append(f"{program} takes no {option}")
+        return problems
+
+    def check_cmake(self, program, rest):
+        problems = []
+        kind = "test" if program == "ctest" else "configure"
+        if "--workflow" in rest:
+            kind = "workflow"
+        elif "--build" in rest:
+            kind = "build"
+        for i, word in enumerate(rest):
+            if word == "--preset" and i + 1 < len(rest):
+                name = rest[i + 1]
+                if not placeholder(name) and name not in self.presets[kind]:
+                    problems.append(f"no {kind} preset {name}")
+            define = re.match(r"^-D([A-Za-z_]\w*)", word)
+            if define and define.group(1).startswith("VESTARO_") and \
+                    define.group(1) not in self.variables:
+                problems.append(f"no CMake option {define.group(1)}")
+        return problems
+
+    def check_tool(self, tool, rest):
+        text = self.tool_help(tool)
+        if text is None:
+            return [f"no {tool} in {self.build}"]
+        problems = []
+        for word in rest:
+            if word.startswith("--") and not placeholder(word) and word not in text:
+                problems.append(f"{tool} --help lists no {word}")
+        return problems
+
+
+def split_commands(text):
+    """The simple commands of a line: pipes, && and ; cut it; a # starts a comment."""
+    try:
+        words = shlex.split(text, comments=True)
+    except ValueError:
+        return []
+    parts, current = [], []
+    for word in words:
+        if word in ("|", "&&", "||", ";"):
+            parts.append(current)
+            current = []
+        else:
+            current.append(word)
+    parts.append(current)
+    return [p for p in parts if p]
+
+
+def main():
+    if len(sys.argv) != 2 or not os.path.isdir(sys.argv[1]):
+        print("usage: scripts/check-doc-commands.py BUILD_DIR (a configured build folder)",
+              file=sys.stderr)
+        return 2
+    checker = Checker(os.path.abspath(sys.argv[1]))
+    count, failures = 0, 0
+    for path in documents():
+        shown = os.path.relpath(path, ROOT)
+        for number, text in commands(path):
+            for words in split_commands(text):
+                if words[0] in ("export", "sudo"):
+                    words = words[1:]
+                if not words:
+                    continue
+                problems = checker.check(list(words))
+                known = (words[0].startswith(("scripts/", "build/")) or
+                         words[0] in ("cmake", "ctest") or os.path.basename(words[0]) in TOOLS)
+                count += 1 if known else 0
+                for problem in problems:
+                    failures += 1
+                    print(f"{shown}:{number}: {' '.join(words)}: {problem}")
+    if failures:
+        return 1
+    print(f"{count} commands in README.md and docs/ name only what exists")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
