@@ -10,8 +10,8 @@ with one of the project's own programs is read, and what it names must exist:
     cache variable the CMake files set;
   - a tool of the simulator (vestaro-sim, vestaro-preview, vestaro-gesture,
     vestaro-check-game): every --option in its --help (the tools come from the
-    build folder given); a path build/... to a tool or benchmark: a target of
-    that name;
+    build folder given); a path build/FOLDER/.../NAME: a preset that builds in
+    build/FOLDER, and a target NAME in the CMake files;
   - NAME=value for a VESTARO_ variable: a variable the sources read.
 Words in capitals (FILE, DIR, N) and <placeholders> stand for what the reader
 fills in and are not checked.
@@ -72,6 +72,44 @@ def presets():
     return {kind: {p["name"] for p in data.get(key, [])} for kind, key in PRESET_KINDS.items()}
 
 
+def build_folders():
+    """The folders under build/ that the configure presets build in."""
+    with open(os.path.join(ROOT, "CMakePresets.json"), encoding="utf-8") as f:
+        configure = {p["name"]: p for p in json.load(f)["configurePresets"]}
+
+    def binary_dir(preset):
+        if "binaryDir" in preset:
+            return preset["binaryDir"]
+        parents = preset.get("inherits", [])
+        for parent in [parents] if isinstance(parents, str) else parents:
+            found = binary_dir(configure[parent])
+            if found:
+                return found
+        return None
+
+    folders = set()
+    for name, preset in configure.items():
+        if not preset.get("hidden"):
+            folder = binary_dir(preset).replace("${sourceDir}/", "").replace("${presetName}", name)
+            folders.add(folder)
+    return folders
+
+
+def cmake_targets():
+    """Every target the CMake files make, by name and by output name."""
+    names = set()
+    for folder, _, files in os.walk(ROOT):
+        if "/build" in folder or "/.git" in folder:
+            continue
+        for name in files:
+            if name == "CMakeLists.txt":
+                with open(os.path.join(folder, name), encoding="utf-8") as f:
+                    text = f.read()
+                names.update(re.findall(r"add_(?:executable|library)\(\s*([\w.+-]+)", text))
+                names.update(re.findall(r"OUTPUT_NAME\s+([\w.+-]+)", text))
+    return names
+
+
 def cmake_variables():
     names = set()
     for folder, _, files in os.walk(ROOT):
@@ -108,7 +146,8 @@ class Checker:
         self.variables = cmake_variables()
         self.sources = source_text()
         self.helps = {}
-        self.targets = None
+        self.targets = cmake_targets()
+        self.folders = build_folders()
 
     def tool_help(self, tool):
         if tool not in self.helps:
@@ -124,13 +163,6 @@ class Checker:
                 self.helps[tool] = run.stdout + run.stderr
         return self.helps[tool]
 
-    def target_names(self):
-        if self.targets is None:
-            run = subprocess.run(["cmake", "--build", self.build, "--target", "help"],
-                                 capture_output=True, text=True)
-            self.targets = set(re.findall(r"^([\w.+-]+):", run.stdout, re.M))
-        return self.targets
-
     def check(self, words):
         """What the command names that does not exist, as a list of texts."""
         problems = []
@@ -141,17 +173,18 @@ class Checker:
         if not words:
             return problems
         program, rest = words[0], words[1:]
+        parts = program.split("/")
+        if program.startswith("build/") and not any(placeholder(p) for p in parts):
+            if "/".join(parts[:2]) not in self.folders:
+                problems.append(f"no preset builds in {'/'.join(parts[:2])}")
+            if parts[-1] not in self.targets:
+                problems.append(f"no target {parts[-1]} in the CMake files")
         if program.startswith("scripts/"):
             problems += self.check_script(program, rest)
         elif program in ("cmake", "ctest"):
             problems += self.check_cmake(program, rest)
-        elif os.path.basename(program) in TOOLS:
-            problems += self.check_tool(os.path.basename(program), rest)
-        elif program.startswith("build/") and not program.endswith("/"):
-            parts = program.split("/")
-            name = parts[-1]
-            if not any(placeholder(p) for p in parts) and name not in self.target_names():
-                problems.append(f"no target {name} in the build")
+        elif parts[-1] in TOOLS:
+            problems += self.check_tool(parts[-1], rest)
         return problems
 
     def check_script(self, program, rest):
