@@ -14,7 +14,8 @@ with one of the project's own programs is read, and what it names must exist:
     build/FOLDER, and a target NAME in the CMake files;
   - NAME=value for a VESTARO_ variable: a variable the sources read.
 Words in capitals (FILE, DIR, N) and <placeholders> stand for what the reader
-fills in and are not checked.
+fills in and are not checked. Every relative link of the pages, too, must lead
+to a file of the repository, and its #anchor to a heading of that page.
 
     scripts/check-doc-commands.py BUILD_DIR
 
@@ -231,6 +232,44 @@ class Checker:
         return problems
 
 
+def slug(heading):
+    """The anchor a heading gets: lower case, punctuation dropped, spaces as '-'."""
+    text = re.sub(r"`|\*", "", heading.strip().lower())
+    text = re.sub(r"[^\w\- ]", "", text)
+    return text.replace(" ", "-")
+
+
+def anchors(path):
+    with open(path, encoding="utf-8") as page:
+        text = re.sub(r"```.*?```", "", page.read(), flags=re.S)
+    found = set()
+    for heading in re.findall(r"^#+ (.+)$", text, re.M):
+        name = slug(heading)
+        number = 1
+        while name in found:  # a repeated heading gets -1, -2, ...
+            name = f"{slug(heading)}-{number}"
+            number += 1
+        found.add(name)
+    return found
+
+
+def link_problems(path):
+    with open(path, encoding="utf-8") as page:
+        # Code blocks left out, their lines kept so that the numbers stay right.
+        text = re.sub(r"```.*?```", lambda m: "\n" * m.group(0).count("\n"), page.read(),
+                      flags=re.S)
+    for number, line in enumerate(text.split("\n"), 1):
+        for target in re.findall(r"\]\(([^)\s]+)\)", line):
+            if re.match(r"^[a-z]+:", target):
+                continue  # a web address
+            file, _, anchor = target.partition("#")
+            linked = os.path.normpath(os.path.join(os.path.dirname(path), file)) if file else path
+            if not os.path.exists(linked):
+                yield number, f"link {target}: no file {os.path.relpath(linked, ROOT)}"
+            elif anchor and linked.endswith(".md") and anchor not in anchors(linked):
+                yield number, f"link {target}: no heading #{anchor} in {os.path.relpath(linked, ROOT)}"
+
+
 def split_commands(text):
     """The simple commands of a line: pipes, && and ; cut it; a # starts a comment."""
     try:
@@ -270,9 +309,13 @@ def main():
                 for problem in problems:
                     failures += 1
                     print(f"{shown}:{number}: {' '.join(words)}: {problem}")
+        for number, problem in link_problems(path):
+            failures += 1
+            print(f"{shown}:{number}: {problem}")
     if failures:
         return 1
-    print(f"{count} commands in README.md and docs/ name only what exists")
+    print(f"{count} commands in README.md and docs/ name only what exists, and every link leads "
+          "somewhere")
     return 0
 
 
