@@ -23,6 +23,7 @@ constexpr const char* kUsage =
     "  --quiet          print nothing but errors\n"
     "  --calls          also print the game's clothing calls as they arrive\n"
     "  --no-fingers     leave the fingers out of screenshots and recordings\n"
+    "  --help, -h       this text\n"
     "  SCENARIO         the scenario file (docs/simulator.md lists its commands)\n"
     "By default it prints each command, what became of each touch, what the player\n"
     "would see (the wheel opened, closed and why, a gesture, a garment taken off or\n"

@@ -18,6 +18,7 @@ constexpr const char* kUsage =
     "usage: vestaro-check-game [--library PATH] GAME_LIBRARY\n"
     "  GAME_LIBRARY     the game's libGTASA.so (from the phone: adb pull the APK, unzip its lib/)\n"
     "  --library PATH   the mod's host build to play the load with (default: this build's)\n"
+    "  --help, -h       this text\n"
     "exit code: 0 everything found, 1 something missing, 2 the game library cannot be read\n"
     "           (or another bad argument)\n";
 

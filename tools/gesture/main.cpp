@@ -37,6 +37,7 @@ constexpr const char* kUsage =
     "  --skeleton PATH  the rest pose CSV (default: the simulator's ped skeleton)\n"
     "  --step SECONDS   time between contact sheet cells, 0.02 to 1 (default 0.1)\n"
     "  --animate        also gesture-<item>.webp: the gesture from behind, front and side\n"
+    "  --help, -h       this text\n"
     "exit code: 0 written, 1 a file could not be written, 2 a bad argument\n";
 
 struct Options {
