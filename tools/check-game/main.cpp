@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
         } else if (word.rfind("--", 0) == 0) {
             line.Unknown(word);
         } else if (!gameLibrary.empty()) {
-            line.error = "vestaro-check-game: one game library at a time";
+            line.error = "vestaro-check-game: one game library at a time, not " + gameLibrary +
+                         " and " + word;
         } else {
             gameLibrary = word;
         }
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
     }
     const checkgame::Report report = checkgame::CheckGame(gameLibrary, modLibrary);
     if (!report.failure.empty()) {  // read, but not a shared library
-        std::fprintf(stderr, "vestaro-check-game: GAME_LIBRARY %s\n", report.failure.c_str());
+        std::fprintf(stderr, "vestaro-check-game: GAME_LIBRARY %s: %s\n", gameLibrary.c_str(),
+                     report.failure.c_str());
         return 2;
     }
     std::fputs(checkgame::FormatReport(gameLibrary, report).c_str(), stdout);
