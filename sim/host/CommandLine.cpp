@@ -183,6 +183,29 @@ std::string FolderProblem(const std::string& path) {
     return {};
 }
 
+std::string OutputFileProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    if (path.empty()) return "no file named";
+    std::error_code ec;
+    fs::path folder = fs::path(path);
+    if (fs::is_directory(folder, ec)) return "is a folder, not a file";
+    // The nearest folder of it that exists: the rest would be made in it.
+    do {
+        folder = folder.has_parent_path() ? folder.parent_path() : fs::path(".");
+    } while (!fs::exists(folder, ec) && folder != folder.root_path() && folder != ".");
+    if (!fs::is_directory(folder, ec)) return folder.string() + " is a file, not a folder";
+    const std::string probe = (folder / ".vestaro-probe").string();
+    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) {
+        return "nothing can be written in " + folder.string() + ": " + std::strerror(errno);
+    }
+    if (fd >= 0) {
+        close(fd);
+        unlink(probe.c_str());
+    }
+    return {};
+}
+
 bool ParseWholeNumber(std::string_view text, long long& value) {
     const bool negative = !text.empty() && text.front() == '-';
     if (negative) text.remove_prefix(1);

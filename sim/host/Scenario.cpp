@@ -511,8 +511,11 @@ std::string CheckRecording(Plan& plan, const ScenarioCommand& c, const std::stri
     }
     std::string problem = PictureProblem(plan);
     if (!problem.empty()) return problem + ": nothing to record";
+    const std::string path = OutputPath(outputDir, c.name);
+    problem = OutputFileProblem(path);
+    if (!problem.empty()) return "cannot write " + path + ": " + problem;
     plan.recording = &c;
-    plan.recordingPath = OutputPath(outputDir, c.name);
+    plan.recordingPath = path;
     // Nothing drawn yet at this size: the recording starts with the first drawn frame.
     plan.recordingWaits = !plan.drawn;
     return {};
@@ -549,7 +552,9 @@ std::string CheckInPlan(Plan& plan, const ScenarioCommand& c, const std::string&
                 return "nothing is drawn at " + std::to_string(plan.width) + " x " +
                        std::to_string(plan.height) + " yet: frame, hud or doubletap first";
             }
-            return {};
+            const std::string path = OutputPath(outputDir, c.name);
+            const std::string cannot = OutputFileProblem(path);
+            return cannot.empty() ? cannot : "cannot write " + path + ": " + cannot;
         }
         case Op::kRecordStart:
         case Op::kRecordStop:

@@ -74,6 +74,11 @@ constexpr BadLine kBadLines[] = {
     {"screen 0x2d0 720", "W and H must be a whole number from -65536 to 65536, not 0x2d0"},
     {"sector hat .5", "FRACTION must be a number from -1 to 2, not .5"},
     {"health 1e2", "VALUE must be a number from -10000 to 10000, not 1e2"},
+    // Files that cannot be written are found before the play.
+    {"screenshot /proc/vestaro/x.png",
+     "cannot write /proc/vestaro/x.png: nothing can be written in /proc: "},
+    {"record start /proc/vestaro/x.webp",
+     "cannot write /proc/vestaro/x.webp: nothing can be written in /proc: "},
     // Set-up names the game has.
     {"hide _ZN4CPad6GetPad", "the mod looks up no game symbol named _ZN4CPad6GetPad (SYMBOL is"},
     {"failhook _Z13FindPlayerPedi",

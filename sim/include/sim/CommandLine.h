@@ -77,6 +77,12 @@ std::string FileProblem(const std::string& path, long long maxBytes = 0);
 // written in it (a file is written and removed to find out); empty when it can.
 std::string FolderProblem(const std::string& path);
 
+// Why no file can be written at `path`, its folders made as need be: it is a
+// folder, a file stands where one of its folders would go, or nothing can be
+// written in the nearest of its folders that exists; empty when one can. Nothing
+// is made or left behind: a file is written there and removed to find out.
+std::string OutputFileProblem(const std::string& path);
+
 // A whole number in the one syntax: [-]DIGITS. False for anything else, and for a
 // number of more than 18 digits (beyond every range the tools take).
 bool ParseWholeNumber(std::string_view text, long long& value);
