@@ -484,9 +484,9 @@ std::string OutputPath(const std::string& outputDir, const std::string& file) {
 // [SECTION] Checking the whole: what the lines before a line leave for it.
 struct Plan {
     int width = kStartScreenWidth, height = kStartScreenHeight;
-    bool drawn = false;                          // a picture was drawn at this screen size
-    int loadLine = 0;                            // the line that loads the library; 0 before it
-    const ScenarioCommand* recording = nullptr;  // a record start not stopped yet
+    bool drawn = false;           // a picture was drawn at this screen size
+    int loadLine = 0;             // the line that loads the library; 0 before it
+    int recordingLine = 0;        // the line of a record start not stopped yet; 0 for none
     bool recordingWaits = false;  // ... started before a picture was drawn at its size
     std::string recordingPath;
 };
@@ -500,21 +500,21 @@ std::string PictureProblem(const Plan& plan) {
 
 std::string CheckRecording(Plan& plan, const ScenarioCommand& c, const std::string& outputDir) {
     if (c.op == Op::kRecordStop) {
-        if (plan.recording == nullptr) return "record stop without a record start";
+        if (plan.recordingLine == 0) return "record stop without a record start";
         if (plan.recordingWaits) return "no frame was drawn while recording " + plan.recordingPath;
-        plan.recording = nullptr;
+        plan.recordingLine = 0;
         return {};
     }
-    if (plan.recording != nullptr) {
+    if (plan.recordingLine != 0) {
         return "already recording " + plan.recordingPath + " (started at line " +
-               std::to_string(plan.recording->line) + "); record stop first";
+               std::to_string(plan.recordingLine) + "); record stop first";
     }
     std::string problem = PictureProblem(plan);
     if (!problem.empty()) return problem + ": nothing to record";
     const std::string path = OutputPath(outputDir, c.name);
     problem = OutputFileProblem(path);
     if (!problem.empty()) return "cannot write " + path + ": " + problem;
-    plan.recording = &c;
+    plan.recordingLine = c.line;
     plan.recordingPath = path;
     // Nothing drawn yet at this size: the recording starts with the first drawn frame.
     plan.recordingWaits = !plan.drawn;
@@ -532,7 +532,7 @@ std::string CheckInPlan(Plan& plan, const ScenarioCommand& c, const std::string&
     switch (c.op) {
         case Op::kScreen:
             if (c.width == plan.width && c.height == plan.height) return {};
-            if (plan.recording != nullptr) {
+            if (plan.recordingLine != 0) {
                 return "the screen cannot change size while recording " + plan.recordingPath;
             }
             plan.width = c.width;
@@ -972,8 +972,8 @@ bool ReadScenario(std::istream& in, const ScenarioOptions& options, Scenario& sc
             if (!error.empty()) message = LineMessage(scenario.commands.back(), error);
         }
     }
-    if (message.empty() && plan.recording != nullptr) {
-        message = "scenario line " + std::to_string(plan.recording->line) + ": the recording of " +
+    if (message.empty() && plan.recordingLine != 0) {
+        message = "scenario line " + std::to_string(plan.recordingLine) + ": the recording of " +
                   plan.recordingPath + " has no record stop";
     }
     if (!message.empty()) scenario.commands.clear();
