@@ -822,7 +822,9 @@ struct Player {
     void SetUp(const ScenarioCommand& c) {
         switch (c.op) {
             case Op::kScreen:
-                if (c.width != ScreenWidth() || c.height != ScreenHeight()) screenDrawn = false;
+                // The size it has already changes nothing, and keeps the picture drawn.
+                if (c.width == ScreenWidth() && c.height == ScreenHeight()) break;
+                screenDrawn = false;
                 SetScreenSize(c.width, c.height);
                 break;
             case Op::kNoLoader:

@@ -184,6 +184,24 @@ TEST(ScenarioTest, UnicodeTabsAndCrlfAreText) {
         << error;
 }
 
+// A screen command of the size the screen has changes nothing: the picture drawn
+// stays, and a screenshot shows it, never a picture nothing was drawn into.
+TEST(ScenarioTest, TheSameScreenSizeAgainKeepsThePicture) {
+    if (!sim::PngAvailable()) GTEST_SKIP() << "no libpng in this build";
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / "vestaro-scenario";
+    std::string error;
+    ASSERT_TRUE(
+        Play("screen 320 180\nframe\nscreenshot a.png\nscreen 320 180\nscreenshot b.png\n", error))
+        << error;
+    int width = 0, height = 0;
+    std::vector<uint8_t> before, after;
+    ASSERT_TRUE(sim::ReadPng((folder / "a.png").string(), width, height, before));
+    ASSERT_TRUE(sim::ReadPng((folder / "b.png").string(), width, height, after));
+    EXPECT_EQ(before, after);
+    EXPECT_NE(before, std::vector<uint8_t>(before.size(), 0)) << "nothing drawn";
+}
+
 // Some editors save a UTF-8 byte-order mark before the first line.
 TEST(ScenarioTest, AByteOrderMarkBeforeTheFirstLineIsNoPartOfIt) {
     std::string error;
