@@ -3,9 +3,11 @@
 //   vestaro-sim [--out DIR] [--library PATH] [--loader VERSION] [--quiet] [--calls]
 //               [--no-fingers] SCENARIO
 //
-// Exit code 0: the scenario played to its end; 1: a line of it is wrong (the
-// message names the line); 2: the command line, the scenario file, the library
-// or the output folder cannot be used (one line naming which, and why).
+// Exit code 0: the scenario played to its end; 1: a line failed while playing
+// (a file that cannot be written; the message names the line); 2: nothing
+// played, because the command line, the scenario file (any line of it, checked
+// before the first plays), the library or the output folder cannot be used (one
+// line naming which, and why).
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -26,11 +28,14 @@ constexpr const char* kUsage =
     "  --quiet          print nothing but errors\n"
     "  --calls          also print the game's clothing calls as they arrive\n"
     "  --no-fingers     leave the fingers out of screenshots and recordings\n"
+    "  --help, -h       this text\n"
     "  SCENARIO         the scenario file (docs/simulator.md lists its commands)\n"
     "By default it prints each command, what became of each touch, what the player\n"
     "would see (the wheel opened, closed and why, a gesture, a garment taken off or\n"
     "put back) and the library's log.\n"
-    "exit code: 0 played to the end, 1 a wrong scenario line, 2 a bad argument\n";
+    "The whole scenario is checked before its first line plays.\n"
+    "exit code: 0 played to the end, 1 a line failed while playing (a file that cannot be\n"
+    "           written), 2 nothing played: a bad argument or a wrong scenario line\n";
 
 }  // namespace
 
@@ -68,13 +73,15 @@ int main(int argc, char** argv) {
     if (line.error.empty() && scenario.empty()) {
         line.error = "vestaro-sim: no SCENARIO given (--help shows the usage)";
     }
-    line.InputFile("SCENARIO", scenario);
+    line.InputFile("SCENARIO", scenario, sim::kScenarioMaxBytes);
     line.ModLibrary("--library", options.libraryPath);
     line.OutputFolder("--out", options.outputDir);
     if (!line.error.empty()) {
         std::fprintf(stderr, "%s\n", line.error.c_str());
         return 2;
     }
-    std::ifstream in(scenario);
-    return sim::RunScenario(in, options) ? 0 : 1;
+    std::ifstream in(scenario, std::ios::binary);
+    sim::Scenario checked;
+    if (!sim::ReadScenario(in, options, checked)) return 2;
+    return sim::PlayScenario(checked, options) ? 0 : 1;
 }

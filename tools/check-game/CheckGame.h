@@ -26,7 +26,7 @@ struct LookupResult {
 };
 
 struct Report {
-    std::string failure;     // empty when the game library was read
+    std::string failure;     // empty when the game library was read; else why not, after its name
     std::string machine;     // "AArch64 (64-bit)", ...
     std::string modLibrary;  // the mod's file for that ABI, empty for a machine it has none for
     std::vector<LookupResult> lookups;        // in the mod's own order

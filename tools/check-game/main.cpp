@@ -20,6 +20,7 @@ constexpr const char* kUsage =
     "  --library PATH   the mod's host build to play the load with (default: this build's)\n"
     "  --loader VERSION the AML loader's version to play the load with, 1.0.0.6 or newer\n"
     "                   (default: the newest the simulator knows, %s)\n"
+    "  --help, -h       this text\n"
     "exit code: 0 everything found, 1 something missing, 2 the game library cannot be read\n"
     "           (or another bad argument)\n";
 
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
         } else if (word.rfind("--", 0) == 0) {
             line.Unknown(word);
         } else if (!gameLibrary.empty()) {
-            line.error = "vestaro-check-game: one game library at a time";
+            line.error = "vestaro-check-game: one game library at a time, not " + gameLibrary +
+                         " and " + word;
         } else {
             gameLibrary = word;
         }
@@ -56,7 +58,8 @@ int main(int argc, char** argv) {
     }
     const checkgame::Report report = checkgame::CheckGame(gameLibrary, modLibrary, loader);
     if (!report.failure.empty()) {  // read, but not a shared library
-        std::fprintf(stderr, "vestaro-check-game: GAME_LIBRARY %s\n", report.failure.c_str());
+        std::fprintf(stderr, "vestaro-check-game: GAME_LIBRARY %s: %s\n", gameLibrary.c_str(),
+                     report.failure.c_str());
         return 2;
     }
     std::fputs(checkgame::FormatReport(gameLibrary, report).c_str(), stdout);
