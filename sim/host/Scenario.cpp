@@ -155,8 +155,8 @@ struct ScenarioCommand {
     int model = 0;                // model INDEX
     TextureFailure failure = TextureFailure::None;
     LoaderVersion loader{};  // loader VERSION
-    std::string name;  // hide, failhook SYMBOL; screenshot, record FILE
-    int every = 1;     // record start EVERY
+    std::string name;        // hide, failhook SYMBOL; screenshot, record FILE
+    int every = 1;           // record start EVERY
 };
 
 namespace {
@@ -654,7 +654,7 @@ struct Player {
     std::unique_ptr<Recording> recording;  // between record start and record stop
     bool screenDrawn = false;              // a frame was drawn at the current screen size
     Fingers fingers;
-    std::unique_ptr<Narrator> narrator;  // while anyone listens
+    std::unique_ptr<Narrator> narrator;     // while anyone listens
     LoaderVersion loader = options.loader;  // the loader that loads the library
 
     double Seconds() const { return static_cast<double>(ClockNs() - startNs) / 1e9; }
