@@ -82,8 +82,8 @@ void OnGameProcess() {
     if (TakeOpenRequest()) {
         if (wheelInput.isOpen.load()) {
             CloseWheel();
-        } else if (player.eligible) {
-            OpenWheel();
+        } else if (player.eligible && game::HasSpriteDraw()) {
+            OpenWheel();  // a wheel the game cannot draw would take touches unseen
         }
     }
     if (wheelInput.isOpen.load() &&

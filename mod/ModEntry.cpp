@@ -78,8 +78,9 @@ VESTARO_EXPORT ModInfo* __GetModInfo() {
 VESTARO_EXPORT void OnModLoad() {
     logger->SetTag("Vestaro");
     if (aml == nullptr) {
-        // Without the loader nothing can be bound or hooked; stay loaded and idle.
-        LogMessage(Message::kLoaderMissing);
+        // Without the loader (or with one whose table lacks what the kit calls)
+        // nothing can be bound or hooked; stay loaded and idle.
+        LogMessage(platform::LoaderTooOld() ? Message::kLoaderTooOld : Message::kLoaderMissing);
         return;
     }
     if (game::GameHandle() == nullptr) {

@@ -9,22 +9,43 @@ __attribute__((visibility("default"))) AmlInterface* aml = nullptr;
 namespace platform {
 namespace {
 
+bool loaderTooOld = false;
+
+template <typename Fn>
+Fn Operation(const AmlInterface* loader, int position) {
+    return reinterpret_cast<Fn>(loader->operations[position]);
+}
+
 template <typename Fn>
 Fn Operation(int position) {
-    return reinterpret_cast<Fn>(aml->operations[position]);
+    return Operation<Fn>(aml, position);
 }
 
 }  // namespace
 
 void BindLoader() {
     aml = nullptr;
+    loaderTooOld = false;
     void* handle = dlopen("libAML.so", RTLD_NOW);
     if (handle == nullptr) return;
     using GetInterfaceFn = void* (*)(const char*);
     auto getInterface = reinterpret_cast<GetInterfaceFn>(dlsym(handle, "GetInterface"));
     if (getInterface == nullptr) return;
-    aml = static_cast<AmlInterface*>(getInterface("AMLInterface"));
-    if (aml != nullptr && aml->operations == nullptr) aml = nullptr;
+    auto* loader = static_cast<AmlInterface*>(getInterface("AMLInterface"));
+    if (loader == nullptr || loader->operations == nullptr) return;
+    // Position 3 is in every loader's table; position 28 only from 1.0.1 on, and
+    // an older table ends before it, so ask before anything reads it.
+    using HasModOfVersionFn = bool (*)(AmlInterface*, const char*, const char*);
+    if (!Operation<HasModOfVersionFn>(loader, kOpHasModOfVersion)(loader, kLoaderModId,
+                                                                  kOldestLoaderVersion)) {
+        loaderTooOld = true;
+        return;
+    }
+    aml = loader;
+}
+
+bool LoaderTooOld() {
+    return loaderTooOld;
 }
 
 void* LibraryHandle(const char* name) {
@@ -46,9 +67,12 @@ void* SymbolAddress(void* handle, const char* name) {
 bool HookFunction(void* target, void* replacement, void** trampoline) {
     if (aml == nullptr || target == nullptr) return false;
     *trampoline = nullptr;
-    Operation<void (*)(AmlInterface*, void*, void*, void**)>(kOpHookFunction)(
+    const bool hooked = Operation<bool (*)(AmlInterface*, void*, void*, void**)>(kOpHookFunction)(
         aml, target, replacement, trampoline);
-    return *trampoline != nullptr;
+    // A hook that went live without a trampoline cannot reach the game's code; one
+    // the loader says failed may have left a trampoline that leads nowhere.
+    if (!hooked) *trampoline = nullptr;
+    return hooked && *trampoline != nullptr;
 }
 
 }  // namespace platform

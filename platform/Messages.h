@@ -11,6 +11,7 @@
 enum class Message : int32_t {
     // Load time (OnModLoad, the kit's events).
     kLoaderMissing,           // no loader interface: nothing is bound or hooked
+    kLoaderTooOld,            // a loader older than 1.0.1: nothing is bound or hooked
     kGameLibraryMissing,      // the loader cannot give libGTASA.so
     kCalcScreenCoorsMissing,  // looked up, never called
     kClothesMissing,          // SetTextureAndModel or RebuildPlayer: toggles change nothing
@@ -22,7 +23,7 @@ enum class Message : int32_t {
     kEventSymbolMissing,      // %s event, %s symbol: that event's handlers never run
     kEventHookFailed,         // %s event: its handlers never run
     kPlayerFinderMissing,     // FindPlayerPed: the wheel never opens, nothing toggles
-    kSpriteDrawMissing,       // CSprite2d::Draw: the wheel opens but is never drawn
+    kSpriteDrawMissing,       // CSprite2d::Draw: the wheel cannot be drawn, so it never opens
     // Running.
     kAnimationStarted,       // %d item, %d nodes, %.2f scale
     kSkeletonNotRecognised,  // %d failure code, %p skeleton: the toggle is immediate
@@ -46,6 +47,7 @@ struct MessageText {
 // clang-format off
 inline constexpr MessageText kMessages[] = {
     {Message::kLoaderMissing,          "AMLInterface tidak tersedia (libAML.so/GetInterface gagal) -> Vestaro nonaktif, tidak ada hook"},
+    {Message::kLoaderTooOld,           "AML lebih lama dari 1.0.1 -> Vestaro nonaktif, tidak ada hook"},
     {Message::kGameLibraryMissing,     "libGTASA.so tidak ketemu lewat AML -> Vestaro nonaktif, tidak ada hook"},
     {Message::kCalcScreenCoorsMissing, "symbol CalcScreenCoors tidak ketemu (unused for open)"},
     {Message::kClothesMissing,         "symbol clothes tidak ketemu -> fitur lepas/pasang nonaktif"},
@@ -57,7 +59,7 @@ inline constexpr MessageText kMessages[] = {
     {Message::kEventSymbolMissing,     "event %s: symbol %s tidak ketemu -> handler tidak jalan"},
     {Message::kEventHookFailed,        "event %s: hook gagal -> handler tidak jalan"},
     {Message::kPlayerFinderMissing,    "symbol FindPlayerPed tidak ketemu -> roda tidak bisa dibuka, tidak ada lepas/pasang"},
-    {Message::kSpriteDrawMissing,      "symbol CSprite2d::Draw tidak ketemu -> roda bisa dibuka tapi tidak digambar"},
+    {Message::kSpriteDrawMissing,      "symbol CSprite2d::Draw tidak ketemu -> roda tidak bisa digambar, jadi tidak dibuka"},
     {Message::kAnimationStarted,       "[Vestaro] animasi item %d mulai (node=%d skala=%.2f)"},
     {Message::kSkeletonNotRecognised,  "[Vestaro] skeleton tidak dikenali (kode %d, hier=%p) -> toggle langsung tanpa animasi"},
     {Message::kTextureBuildFailed,     "[Vestaro] gagal membuat sebagian tekstur"},

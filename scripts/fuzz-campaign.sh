@@ -47,21 +47,38 @@ usage_error() {
   exit 2
 }
 
+# A whole number from 0 to 2147483647 (libFuzzer reads -runs and -max_total_time
+# as 32-bit numbers): decimal digits, leading zeros allowed; printed without them.
+whole_number() { # OPTION VALUE
+  local digits=${2#"${2%%[!0]*}"}
+  [[ $2 =~ ^[0-9]+$ ]] && ((${#digits} <= 10)) && ((10#${digits:-0} <= 2147483647)) ||
+    usage_error "$1 needs a whole number from 0 to 2147483647, not $2"
+  echo $((10#${digits:-0}))
+}
+
 runs=""
 time_limit=0
 workers=1
 dry_run=0
 targets=()
+seen=" "
 while (($#)); do
   case "$1" in
+    -*)
+      option=$1
+      [[ $option == -h ]] && option=--help
+      [[ $seen != *" $option "* ]] || usage_error "$1 is given twice (each option once)"
+      seen+="$option "
+      ;;
+  esac
+  case "$1" in
     --runs | --time | --workers)
-      # libFuzzer reads -runs and -max_total_time as 32-bit numbers.
-      [[ $# -ge 2 && $2 =~ ^[0-9]{1,10}$ ]] && ((10#$2 <= 2147483647)) ||
-        usage_error "$1 needs a whole number from 0 to 2147483647, not ${2-nothing}"
+      (($# >= 2)) || usage_error "$1 needs a whole number from 0 to 2147483647, not nothing"
+      value=$(whole_number "$1" "$2") || exit 2
       case "$1" in
-        --runs) runs=$((10#$2)) ;;
-        --time) time_limit=$((10#$2)) ;;
-        --workers) workers=$((10#$2)) ;;
+        --runs) runs=$value ;;
+        --time) time_limit=$value ;;
+        --workers) workers=$value ;;
       esac
       shift 2
       ;;
@@ -76,6 +93,8 @@ while (($#)); do
     -*) usage_error "unknown option $1 (--help lists them)" ;;
     *)
       [[ " ${all_targets[*]} " == *" $1 "* ]] || usage_error "no fuzz target named $1"
+      # Two workers of one target would write one log.
+      [[ " ${targets[*]} " != *" $1 "* ]] || usage_error "$1 is named twice (--workers runs more of it)"
       targets+=("$1")
       shift
       ;;
@@ -94,7 +113,9 @@ cores=$(nproc)
   usage_error "--workers $workers is more than this machine's $cores cores (one worker per core at most)"
 
 if ((dry_run)); then
-  echo "would run ${targets[*]} with $workers worker(s) each, runs $runs, time limit $time_limit s"
+  if ((runs < 0)); then runs_said="no limit of inputs"; else runs_said="$runs inputs"; fi
+  if ((time_limit > 0)); then time_said="at most $time_limit s"; else time_said="no time limit"; fi
+  echo "would run ${targets[*]} with $workers worker(s) each, $runs_said per worker, $time_said"
   exit 0
 fi
 

@@ -4,7 +4,7 @@
 # show, then commit docs/.
 #   docs/hat-toggle.webp       the README's opening animation (sim/scenarios/hat-toggle.txt)
 #   docs/hat-back.webp         the hat put back (sim/scenarios/hat-back.txt)
-#   docs/wheel-open.png        vestaro-preview --height 720 --hover 0 --taken 0x10
+#   docs/wheel-open.png        vestaro-preview --height 720 --hover 0 --taken shoes
 #   docs/how-to-use.png        the same with --labels: what is what
 #   docs/gesture-<item>.png    vestaro-gesture's contact sheets
 #   docs/gesture-<item>.webp   vestaro-gesture --animate: behind, front and side
@@ -18,11 +18,11 @@ out=out/docs
 rm -rf "$out"
 mkdir -p "$out" docs
 for scenario in hat-toggle hat-back; do
-  build/host/sim/vestaro-sim --quiet --out "$out" "sim/scenarios/$scenario.txt"
+  build/demo/sim/vestaro-sim --quiet --out "$out" "sim/scenarios/$scenario.txt"
   cp "$out/$scenario.webp" "docs/$scenario.webp"
 done
-build/host/sim/vestaro-preview --height 720 --hover 0 --taken 0x10 --labels --out "$out/preview" >/dev/null
-build/host/tools/vestaro-gesture --out "$out/gesture" --animate >/dev/null
+build/demo/sim/vestaro-preview --height 720 --hover 0 --taken shoes --labels --out "$out/preview" >/dev/null
+build/demo/tools/vestaro-gesture --out "$out/gesture" --animate >/dev/null
 
 cp "$out/preview/wheel.png" docs/wheel-open.png
 cp "$out/preview/wheel-labelled.png" docs/how-to-use.png

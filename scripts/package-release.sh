@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Packs a release: dist/vestaro-<version>-android.zip (or into OUT_DIR) holding
 # libVestaro64.so, libVestaro.so, README.txt (for players), LICENSE and SHA256SUMS.
+# <version> is the release's (mod/Version.h) on its tagged commit, else the
+# release's version and the commit: vestaro-1.1+0123456789ab-android.zip.
 # The same two libraries always give the same archive, byte for byte: fixed file
 # order, times and modes.
 #   scripts/package-release.sh LIBVESTARO64 LIBVESTARO [OUT_DIR]
@@ -19,10 +21,24 @@ for lib in "$lib64" "$lib32"; do
   [[ -f "$lib" ]] || { echo "package-release.sh: no library at $lib" >&2; exit 2; }
 done
 
-version=$(sed -n 's/^inline constexpr const char\* kModVersionText = "\(.*\)";$/\1/p' mod/Version.h)
-[[ -n "$version" ]] || { echo "package-release.sh: no version in mod/Version.h" >&2; exit 1; }
-grep -q "^## $version " CHANGELOG.md ||
-  { echo "package-release.sh: CHANGELOG.md has no entry for $version" >&2; exit 1; }
+release=$(sed -n 's/^inline constexpr const char\* kModVersionText = "\(.*\)";$/\1/p' mod/Version.h)
+[[ -n "$release" ]] || { echo "package-release.sh: no version in mod/Version.h" >&2; exit 1; }
+grep -q "^## $release " CHANGELOG.md ||
+  { echo "package-release.sh: CHANGELOG.md has no entry for $release" >&2; exit 1; }
+
+# The archive is named by the release only from the commit tagged with it (the
+# version itself, or v and the version) with nothing changed; any other commit is
+# the release's version and the commit, and "-modified" when the tree holds
+# changes that are not committed: what it holds is not that release.
+version="$release"
+if commit=$(git rev-parse --short=12 HEAD 2>/dev/null); then
+  tagged=$(git tag --points-at HEAD | grep -Fx -e "$release" -e "v$release" || true)
+  modified=$(git status --porcelain --untracked-files=no)
+  if [[ -z "$tagged" || -n "$modified" ]]; then
+    version="$release+$commit"
+    [[ -z "$modified" ]] || version="$version-modified"
+  fi
+fi
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT

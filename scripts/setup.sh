@@ -7,7 +7,8 @@
 #   scripts/setup.sh release CMake, Ninja and zip, for scripts/release.sh (the NDK is yours)
 #   scripts/setup.sh tests   all of the demo's, and for every test suite: clang with libFuzzer,
 #                            GoogleTest, Google Benchmark, clang-format, clang-tidy, valgrind,
-#                            the ARM cross compilers, qemu-user, zip and unzip
+#                            the ARM cross compilers, qemu-user, zip, unzip and python3
+#                            (the check of the commands the pages show)
 set -euo pipefail
 
 purpose="${1:-demo}"
@@ -18,7 +19,7 @@ case "$purpose" in
   tests)
     packages=("${demo[@]}" clang libclang-rt-dev libgtest-dev googletest libbenchmark-dev
       clang-format clang-tidy valgrind g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user
-      zip unzip)
+      zip unzip python3)
     ;;
   *)
     echo "usage: scripts/setup.sh demo|release|tests" >&2

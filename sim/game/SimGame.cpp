@@ -6,6 +6,7 @@
 // [SECTION] Game functions       the exported entry points
 // [SECTION] Simulator API        set-up, driving, records
 #include <cmath>
+#include <iterator>
 
 #include "sim/Clock.h"
 #include "sim/Loader.h"
@@ -21,9 +22,6 @@ alignas(16) __attribute__((visibility("default"))) uint8_t RsGlobal[64] = {};
 }
 
 namespace sim {
-namespace {
-constexpr int kMaxPictureSide = 16384;
-}  // namespace
 
 World& TheWorld() {
     static World* world = new World();  // lives as long as the process
@@ -62,6 +60,17 @@ enum SlotId {
 };
 
 HookSlot slots[kSlotCount];
+
+// The game's name of each hookable function, by slot.
+constexpr const char* kSlotSymbols[kSlotCount] = {
+    "_Z14AND_TouchEventiiii",
+    "_Z30RpHAnimHierarchyUpdateMatricesP16RpHAnimHierarchy",
+    "_ZN5CGame7ProcessEv",
+    "_ZN4CHud4DrawEv",
+    "_ZN5CGame18ShutdownRenderWareEv",
+    "_ZN5CGame18ShutDownForRestartEv",
+    "_ZN5CGame24InitialiseWhenRestartingEv",
+};
 
 // What the game does inside its own code of a wrapped function, by Call.
 void (*stepsInsideGameCode[static_cast<int>(Call::ReInitCode) + 1])() = {};
@@ -229,28 +238,24 @@ namespace {
 void InitSlots() {
     const struct {
         SlotId id;
-        const char* symbol;
         void* entry;
         void* original;
     } table[] = {
-        {kSlotTouch, "_Z14AND_TouchEventiiii", reinterpret_cast<void*>(&SimTouchEvent),
+        {kSlotTouch, reinterpret_cast<void*>(&SimTouchEvent),
          reinterpret_cast<void*>(&OwnTouchEvent)},
-        {kSlotUpdateMatrices, "_Z30RpHAnimHierarchyUpdateMatricesP16RpHAnimHierarchy",
-         reinterpret_cast<void*>(&SimUpdateMatrices), reinterpret_cast<void*>(&OwnUpdateMatrices)},
-        {kSlotProcess, "_ZN5CGame7ProcessEv", reinterpret_cast<void*>(&SimGameProcess),
+        {kSlotUpdateMatrices, reinterpret_cast<void*>(&SimUpdateMatrices),
+         reinterpret_cast<void*>(&OwnUpdateMatrices)},
+        {kSlotProcess, reinterpret_cast<void*>(&SimGameProcess),
          reinterpret_cast<void*>(&OwnProcess)},
-        {kSlotHudDraw, "_ZN4CHud4DrawEv", reinterpret_cast<void*>(&SimHudDraw),
-         reinterpret_cast<void*>(&OwnHudDraw)},
-        {kSlotShutdownRw, "_ZN5CGame18ShutdownRenderWareEv",
-         reinterpret_cast<void*>(&SimShutdownRw), reinterpret_cast<void*>(&OwnShutdownRw)},
-        {kSlotRestart, "_ZN5CGame18ShutDownForRestartEv", reinterpret_cast<void*>(&SimRestart),
-         reinterpret_cast<void*>(&OwnRestart)},
-        {kSlotReInit, "_ZN5CGame24InitialiseWhenRestartingEv", reinterpret_cast<void*>(&SimReInit),
-         reinterpret_cast<void*>(&OwnReInit)},
+        {kSlotHudDraw, reinterpret_cast<void*>(&SimHudDraw), reinterpret_cast<void*>(&OwnHudDraw)},
+        {kSlotShutdownRw, reinterpret_cast<void*>(&SimShutdownRw),
+         reinterpret_cast<void*>(&OwnShutdownRw)},
+        {kSlotRestart, reinterpret_cast<void*>(&SimRestart), reinterpret_cast<void*>(&OwnRestart)},
+        {kSlotReInit, reinterpret_cast<void*>(&SimReInit), reinterpret_cast<void*>(&OwnReInit)},
     };
     for (const auto& row : table) {
         HookSlot& slot = slots[row.id];
-        slot.symbol = row.symbol;
+        slot.symbol = kSlotSymbols[row.id];
         slot.entry = row.entry;
         slot.original = row.original;
         slot.current.store(row.original);
@@ -331,6 +336,10 @@ bool InstallHook(void* target, void* replacement, void** trampoline) {
     for (HookSlot& slot : slots) {
         if (slot.entry != target) continue;
         if (TheWorld().failingHooks.count(slot.symbol) != 0) return false;
+        if (TheWorld().refusedAfterTrampolineHooks.count(slot.symbol) != 0) {
+            *trampoline = slot.current.load();  // saved, then the patch fails
+            return false;
+        }
         const bool lost = TheWorld().trampolineLosingHooks.count(slot.symbol) != 0;
         *trampoline = lost ? nullptr : slot.current.load();
         slot.current.store(replacement);
@@ -347,6 +356,7 @@ void ResetWorld() {
     world.hiddenSymbols.clear();
     world.failingHooks.clear();
     world.trampolineLosingHooks.clear();
+    world.refusedAfterTrampolineHooks.clear();
     world.callsDuringHookInstall = false;
     ResetWorldKeepingHooks();
 }
@@ -406,7 +416,7 @@ void ResetWorldState(bool keepRenderWareObjects) {
     Put<float>(world.ped, kPedPlacementPos + 8, at.z);
     Put<float>(world.ped, kPedHeading, h);
     ResetRenderWare(world, keepRenderWareObjects);
-    SetScreenSize(1280, 720);
+    SetScreenSize(kStartScreenWidth, kStartScreenHeight);
     ClearRecords();
     world.ticks.store(0);
     world.hudFrames.store(0);
@@ -426,11 +436,14 @@ void SizeFramebuffer() {
     std::vector<uint8_t>().swap(world.framebuffer);
     const int width = ScreenWidth();
     const int height = ScreenHeight();
-    world.framebufferDue = world.pictures && width > 0 && height > 0 && width <= kMaxPictureSide &&
-                           height <= kMaxPictureSide;
+    world.framebufferDue = world.pictures && PictureSize(width, height);
 }
 
 }  // namespace
+
+bool PictureSize(int width, int height) {
+    return width > 0 && height > 0 && width <= kLargestPictureSide && height <= kLargestPictureSide;
+}
 
 void EnsureFramebuffer(World& world) {
     if (!world.framebufferDue) return;
@@ -556,8 +569,14 @@ void HideSymbol(const std::string& mangledName) {
 void FailHook(const std::string& mangledName) {
     TheWorld().failingHooks.insert(mangledName);
 }
+std::vector<std::string> HookableSymbols() {
+    return {std::begin(kSlotSymbols), std::end(kSlotSymbols)};
+}
 void LoseTrampoline(const std::string& mangledName) {
     TheWorld().trampolineLosingHooks.insert(mangledName);
+}
+void RefuseHookAfterTrampoline(const std::string& mangledName) {
+    TheWorld().refusedAfterTrampolineHooks.insert(mangledName);
 }
 void SetCallsDuringHookInstall(bool on) {
     TheWorld().callsDuringHookInstall = on;

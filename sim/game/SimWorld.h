@@ -71,6 +71,7 @@ struct World {
     std::set<std::string> hiddenSymbols;
     std::set<std::string> failingHooks;
     std::set<std::string> trampolineLosingHooks;
+    std::set<std::string> refusedAfterTrampolineHooks;
     bool callsDuringHookInstall = false;
     TextureFailure textureFailure = TextureFailure::None;
     uint64_t textureFailureMask = ~0ull;

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -9,65 +10,49 @@
 #include "sim/Game.h"
 
 namespace sim {
-namespace {
 
-// The loader's two entry points: a library without them is not a mod.
-constexpr const char* kModExports[] = {"__GetModInfo", "OnModLoad"};
-
-// The library opened, or null with the reason in `error`.
-void* OpenModLibrary(const std::string& path, std::string& error) {
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        const char* said = dlerror();
-        std::string reason = said != nullptr ? said : "dlopen failed";
-        if (reason.rfind(path + ": ", 0) == 0) reason.erase(0, path.size() + 2);  // named already
-        error = "cannot be loaded: " + reason;
-        return nullptr;
-    }
-    for (const char* name : kModExports) {
-        if (dlsym(handle, name) == nullptr) {
-            error = std::string("is not the mod: it loads but does not export ") + name;
-            dlclose(handle);
-            return nullptr;
-        }
-    }
-    return handle;
+std::string LibraryPathToOpen(const std::string& path) {
+    return path.find('/') == std::string::npos ? "./" + path : path;
 }
-
-}  // namespace
 
 std::string ModLibraryProblem(const std::string& path) {
     std::string problem = FileProblem(path);
     if (!problem.empty()) return problem;
-    void* handle = OpenModLibrary(path, problem);
-    if (handle != nullptr) dlclose(handle);
+    AmlMod mod;
+    if (AmlAddMod(LibraryPathToOpen(path), kNewestLoader, mod, problem)) AmlUnloadMod(mod);
     return problem;
 }
 
-LoadedMod::LoadedMod(const std::string& path, bool callOnModLoad) {
+LoadedMod::LoadedMod(const std::string& path, bool start, const LoaderVersion& loader) {
     std::string error;
-    handle_ = OpenModLibrary(path, error);
-    if (handle_ == nullptr) throw std::runtime_error(path + ": " + error);
-    if (callOnModLoad) OnModLoad();
+    if (!AmlAddMod(LibraryPathToOpen(path), loader, aml_, error)) {
+        throw std::runtime_error(path + ": " + error);
+    }
+    if (!start) return;
+    try {
+        Start();
+    } catch (...) {
+        ResetWorld();
+        AmlUnloadMod(aml_);
+        throw;
+    }
 }
 
 LoadedMod::~LoadedMod() {
     // The game must not call into code that is about to go away.
     ResetWorld();
-    dlclose(handle_);
+    if (!AmlUnloadMod(aml_)) {
+        std::fprintf(stderr, "libAML.so: ModInfo lost the handle the loader wrote into it\n");
+    }
 }
 
-void LoadedMod::OnModLoad() {
-    auto entry = reinterpret_cast<void (*)()>(Symbol("OnModLoad"));
-    if (entry == nullptr) throw std::runtime_error("OnModLoad is not exported");
-    entry();
+void LoadedMod::Start() {
+    std::string error;
+    if (!AmlStartMod(aml_, error)) throw std::runtime_error(error);
 }
 
 ModInfoView LoadedMod::Info() const {
-    auto getInfo = reinterpret_cast<const uint8_t* (*)()>(Symbol("__GetModInfo"));
-    if (getInfo == nullptr) throw std::runtime_error("__GetModInfo is not exported");
-    const uint8_t* record = getInfo();
-    if (record == nullptr) throw std::runtime_error("__GetModInfo gave null");
+    const uint8_t* record = aml_.record;
     ModInfoView view;
     view.id = reinterpret_cast<const char*>(record);
     view.name = reinterpret_cast<const char*>(record + 48);
@@ -81,7 +66,7 @@ ModInfoView LoadedMod::Info() const {
 }
 
 void* LoadedMod::Symbol(const char* name) const {
-    return dlsym(handle_, name);
+    return dlsym(aml_.handle, name);
 }
 
 }  // namespace sim

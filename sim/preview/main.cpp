@@ -2,10 +2,11 @@
 // scenario. Loads the library into the simulated game as the driver does, opens
 // the wheel, optionally takes items off through the wheel and presses a sector,
 // and writes the screen as wheel.png. With --textures it also writes each of the
-// 37 overlay textures.
+// 37 overlay textures. On a screen the library draws no wheel on, it says so and
+// writes nothing.
 //
 //   vestaro-preview --height H [--width W] [--out DIR] [--textures] [--labels]
-//                   [--hover K] [--taken MASK] [--library PATH]
+//                   [--hover K] [--taken ITEMS] [--library PATH]
 //
 // [SECTION] Options
 // [SECTION] Driving the game
@@ -39,21 +40,22 @@
 namespace {
 
 constexpr int kSectors = kWheelItemCount;
-constexpr uint32_t kAllItems = (1u << kSectors) - 1;
 constexpr int kMinSide = 100;  // the overlay draws nothing on a smaller screen
 constexpr const char* kUsage =
     "usage: vestaro-preview --height H [--width W] [--out DIR] [--textures] [--labels]\n"
-    "                       [--hover K] [--taken MASK] [--library PATH]\n"
+    "                       [--hover K] [--taken ITEMS] [--library PATH]\n"
     "  --height H     screen height in pixels, 100 to 16384\n"
     "  --width W      screen width, 100 to 16384 (default: 16:9 of the height)\n"
     "  --out DIR      where wheel.png (and the textures) go (default: out)\n"
     "  --textures     also write the 37 overlay textures as PNG\n"
     "  --labels       also write wheel-labelled.png: the picture with what is what on it\n"
     "  --hover K      press sector K in the picture: HAT .. WATCH or 0..6\n"
-    "  --taken MASK   take items off first, bit k = sector k, 0 to 0x7f (e.g. 0x11: HAT and\n"
-    "                 SHOES)\n"
+    "  --taken ITEMS  take items off first: names or numbers separated by commas (e.g.\n"
+    "                 hat,shoes)\n"
     "  --library PATH the library to load (default: the one this build made)\n"
-    "exit code: 0 written, 1 the picture could not be made, 2 a bad argument\n";
+    "  --help, -h     this text\n"
+    "exit code: 0 written, 1 the picture could not be made (the library draws no wheel on\n"
+    "           a screen of that size, or this build has no libpng), 2 a bad argument\n";
 
 // [SECTION] Options
 
@@ -91,8 +93,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.width = static_cast<int>(value);
         } else if (option == "--hover") {
             line.Item(option, options.hover);
-        } else if (option == "--taken" && line.Whole(option, 0, kAllItems, value)) {
-            options.taken = static_cast<uint32_t>(value);
+        } else if (option == "--taken") {
+            line.Items(option, options.taken);
         } else if (line.error.empty()) {
             line.Unknown(option);
         }
@@ -170,23 +172,37 @@ BuildTime FrameTimingBuild() {
 }
 
 // Double tap, then frames until the ring is drawn at full opacity and size;
-// buildTime is how long the HUD frame that built the textures took.
+// buildTime is how long the HUD frame that built the textures took. An open
+// wheel holds the camera in every tick, drawn or not: a thumb on the camera
+// stick tells an open wheel that is not drawn from one that did not open.
 bool OpenWheel(BuildTime& buildTime) {
     // No pictures until the wheel is open: the simulator's own drawing would be timed too.
     sim::SetPictures(false);
     sim::Frames(3);
+    sim::SetCameraInput(0, 100);
     sim::DoubleTapCentre();
     buildTime = BuildTime{};
+    bool opened = false;
     for (int frame = 0; frame < 60; ++frame) {
         const BuildTime time = FrameTimingBuild();
         if (time.libraryMs >= 0.0) buildTime = time;
+        opened = opened || sim::CameraStickWord() == 0;
         const std::vector<sim::DrawRecord> draws = sim::DrawsOfLastFrame();
         if (!draws.empty() && draws[0].a == 255 && draws[0].width == draws[0].textureWidth) {
+            sim::StopCameraInput();
             sim::SetPictures(true);
             return true;
         }
     }
-    std::fprintf(stderr, "vestaro-preview: the wheel did not open\n");
+    sim::StopCameraInput();
+    if (opened) {
+        std::fprintf(stderr,
+                     "vestaro-preview: the wheel opened but the library does not draw it on a "
+                     "screen of %d x %d: no picture written\n",
+                     sim::ScreenWidth(), sim::ScreenHeight());
+    } else {
+        std::fprintf(stderr, "vestaro-preview: the wheel did not open\n");
+    }
     return false;
 }
 

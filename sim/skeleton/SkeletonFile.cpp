@@ -1,6 +1,7 @@
 #include "sim/SkeletonFile.h"
 
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -48,9 +49,10 @@ std::string ParseNodeLine(std::string_view line, int expectedNode, SkeletonRow& 
     if (!ParseCell(cells[1], row.boneId)) return "the bone ID is no whole number";
     float* const values[] = {row.right, row.up, row.at, row.pos};
     for (int v = 0; v < 12; ++v) {
-        if (!ParseCell(cells[2 + v], values[v / 3][v % 3])) {
+        float& value = values[v / 3][v % 3];
+        if (!ParseCell(cells[2 + v], value))
             return "cell " + std::to_string(3 + v) + " is no number";
-        }
+        if (!std::isfinite(value)) return "cell " + std::to_string(3 + v) + " is not finite";
     }
     return {};
 }
@@ -79,6 +81,8 @@ SkeletonFile ReadSkeletonFile(const std::string& path) {
 
 SkeletonFile ParseSkeletonText(std::string_view text) {
     SkeletonFile file;
+    // A UTF-8 byte-order mark, as some editors save a CSV file.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int lineNumber = 0;
     for (size_t start = 0; start < text.size();) {
         size_t end = text.find('\n', start);

@@ -40,10 +40,11 @@ class SimTest : public ::testing::Test {
         mod.reset();
     }
 
-    // Set up failures and the world first, then load.
-    void Load() {
+    // Set up failures and the world first, then load (by the newest loader unless
+    // another is named).
+    void Load(const sim::LoaderVersion& loader = sim::kNewestLoader) {
         mod.reset();  // never two loads of one library instance
-        mod = std::make_unique<sim::LoadedMod>();
+        mod = std::make_unique<sim::LoadedMod>(VESTARO_LIBRARY_PATH, true, loader);
         sim::SetPictures(false);
     }
 

@@ -1,9 +1,11 @@
 // vestaro-check-game against stand-in game libraries built for both ARM ABIs by
 // the cross compilers (tests/CMakeLists.txt): the names found and missing, the
 // mod's file for the ABI, and the log lines the library itself writes at load.
+#include <elf.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -100,13 +102,95 @@ TEST(CheckGameTest, NamesFoundAndMissingAndTheLinesTheModWouldWrite) {
     EXPECT_EQ(sim::RenderWareCallsOffGameThread(), 0);
 }
 
+// The load is played with the loader asked for, and the report says which.
+TEST(CheckGameTest, TheLoadIsPlayedWithTheLoaderAskedFor) {
+    const struct {
+        sim::LoaderVersion loader;
+        std::vector<std::string> loadLines;
+        const char* says;
+    } cases[] = {
+        {sim::kNewestLoader, {}, "when AML 1.2.1 loads it (simulated: 1.1 or newer"},
+        {{{1, 0, 0, 6}},
+         {MessageLine(Message::kLoaderTooOld)},
+         "when AML 1.0.0.6 loads it (simulated: older than 1.0.1"},
+    };
+    for (const auto& c : cases) {
+        const checkgame::Report report =
+            checkgame::CheckGame(kFolder + "/arm64-every.so", VESTARO_LIBRARY_PATH, c.loader);
+        EXPECT_EQ(report.loadLines, c.loadLines) << c.says;
+        EXPECT_NE(checkgame::FormatReport("arm64-every.so", report).find(c.says), std::string::npos)
+            << c.says;
+    }
+}
+
 TEST(CheckGameTest, WhatIsNotAGameLibraryIsSaidSo) {
     const std::string text = ::testing::TempDir() + "/not-a-library.so";
     std::ofstream(text) << "not an ELF file\n";
-    EXPECT_EQ(checkgame::CheckGame(text, VESTARO_LIBRARY_PATH).failure,
-              text + " is not an ELF file");
+    EXPECT_EQ(checkgame::CheckGame(text, VESTARO_LIBRARY_PATH).failure, "is not an ELF file");
     EXPECT_EQ(checkgame::CheckGame(kFolder + "/none.so", VESTARO_LIBRARY_PATH).failure,
-              "cannot open " + kFolder + "/none.so");
+              "cannot be read: No such file or directory");
+}
+
+// [SECTION] Damaged game libraries: a file cut short, or headers that point past
+// its end, are said to be damaged, never read as a library that defines nothing.
+std::vector<char> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+template <typename T>
+T& At(std::vector<char>& bytes, size_t offset) {
+    return *reinterpret_cast<T*>(bytes.data() + offset);
+}
+
+// The header of section `type` (the first of it) in a 64-bit file's bytes.
+Elf64_Shdr& SectionOfType(std::vector<char>& bytes, uint32_t type) {
+    const Elf64_Ehdr& header = At<Elf64_Ehdr>(bytes, 0);
+    for (int i = 0; i < header.e_shnum; ++i) {
+        Elf64_Shdr& section = At<Elf64_Shdr>(bytes, header.e_shoff + i * sizeof(Elf64_Shdr));
+        if (section.sh_type == type) return section;
+    }
+    ADD_FAILURE() << "no section of type " << type;
+    return At<Elf64_Shdr>(bytes, header.e_shoff);
+}
+
+TEST(CheckGameTest, ADamagedGameLibraryIsSaidToBeDamaged) {
+    const std::vector<char> every = FileBytes(kFolder + "/arm64-every.so");
+    ASSERT_GT(every.size(), sizeof(Elf64_Ehdr));
+    const std::string size = std::to_string(every.size());
+    const struct {
+        const char* what;
+        void (*damage)(std::vector<char>&);
+        std::string failure;  // the start of it
+    } cases[] = {
+        {"cut short", [](std::vector<char>& bytes) { bytes.resize(1000); },
+         "is cut short or damaged: its section headers end at byte " + size +
+             ", past its end (1000 bytes)"},
+        {"its section headers past its end",
+         [](std::vector<char>& bytes) { At<Elf64_Ehdr>(bytes, 0).e_shoff += 1u << 20; },
+         "is cut short or damaged: its section headers end at byte "},
+        {"its symbol table past its end",
+         [](std::vector<char>& bytes) { SectionOfType(bytes, SHT_DYNSYM).sh_offset += 1u << 20; },
+         "is cut short or damaged: section 3 ends at byte "},
+        {"its names past its end",
+         [](std::vector<char>& bytes) { SectionOfType(bytes, SHT_STRTAB).sh_size += 1u << 20; },
+         "is cut short or damaged: section 4 ends at byte "},
+        {"a name outside the names",
+         [](std::vector<char>& bytes) {
+             const Elf64_Shdr& symbols = SectionOfType(bytes, SHT_DYNSYM);
+             At<Elf64_Sym>(bytes, symbols.sh_offset + 2 * sizeof(Elf64_Sym)).st_name = 1u << 20;
+         },
+         "is cut short or damaged: the name of symbol 2: "},
+    };
+    for (const auto& c : cases) {
+        std::vector<char> bytes = every;
+        c.damage(bytes);
+        const std::string path = ::testing::TempDir() + "/damaged.so";
+        std::ofstream(path, std::ios::binary).write(bytes.data(), std::ssize(bytes));
+        const checkgame::Report report = checkgame::CheckGame(path, VESTARO_LIBRARY_PATH);
+        EXPECT_EQ(report.failure.rfind(c.failure, 0), 0u) << c.what << ": " << report.failure;
+        EXPECT_TRUE(report.lookups.empty()) << c.what;
+    }
 }
 
 }  // namespace

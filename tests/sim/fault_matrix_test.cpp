@@ -103,6 +103,7 @@ constexpr int kRestartFrames = 12;
 constexpr int kRetryFrames = 63;  // a failed build waits 1000 ms: 63 frames
 constexpr int kItems = 7;
 constexpr int kItemTextureSlot[kItems] = {16, 15, 0, 2, 3, 13, 14};
+constexpr int kTouchesSent = 2 * (2 + kItems + 1);  // the double tap, the sectors, the centre
 
 void PrintTo(const FaultRow& row, std::ostream* out) {
     *out << row.name;
@@ -110,6 +111,19 @@ void PrintTo(const FaultRow& row, std::ostream* out) {
 
 bool Has(const FaultRow& row, uint32_t fault) {
     return (row.faults & fault) != 0;
+}
+
+// Whether the wheel ever opens and builds its textures: a wheel the game cannot
+// draw does not open, so it never takes a touch the player cannot see.
+bool WheelOpens(const FaultRow& row) {
+    return !Has(row,
+                kNoLoader | kNoTouchEntry | kTouchHookRefused | kNoFindPlayerPed | kNoSpriteDraw);
+}
+
+// Whether the session takes every item off.
+bool ItemsComeOff(const FaultRow& row) {
+    return WheelOpens(row) && !Has(row, kNoSetTextureAndModel | kNoRebuildPlayer) &&
+           row.textures == TF::None;
 }
 
 // The log the library writes for a row, line by line, from its table of texts.
@@ -131,9 +145,8 @@ std::vector<std::string> ExpectedLog(const FaultRow& row) {
     if (Has(row, kNoFindPlayerPed)) log.push_back(MessageLine(Message::kPlayerFinderMissing));
     if (Has(row, kNoSpriteDraw)) log.push_back(MessageLine(Message::kSpriteDrawMissing));
 
-    // Without the touch entry or the player the wheel never opens. Without the
-    // sprite draw it opens, takes the presses and builds, and nothing shows.
-    if (Has(row, kNoTouchEntry | kTouchHookRefused | kNoFindPlayerPed)) return log;
+    // Without the touch entry, the player or the sprite draw the wheel never opens.
+    if (!WheelOpens(row)) return log;
     if (row.textures != TF::None) {
         // No geometry is ever published: no press hits a sector, not even the
         // centre, so the wheel stays open until the restart and fades out after it.
@@ -149,18 +162,6 @@ std::vector<std::string> ExpectedLog(const FaultRow& row) {
                                               static_cast<const void*>(nullptr)));
     }
     return log;
-}
-
-// Whether the session takes every item off.
-bool ItemsComeOff(const FaultRow& row) {
-    return !Has(row, kNoLoader | kNoTouchEntry | kTouchHookRefused | kNoSetTextureAndModel |
-                         kNoRebuildPlayer | kNoFindPlayerPed) &&
-           row.textures == TF::None;
-}
-
-// Whether the wheel ever opens and builds its textures.
-bool WheelOpens(const FaultRow& row) {
-    return !Has(row, kNoLoader | kNoTouchEntry | kTouchHookRefused | kNoFindPlayerPed);
 }
 
 class FaultMatrixTest : public SimTest {
@@ -211,6 +212,9 @@ void FaultMatrixTest::PlayAndCheck(const FaultRow& row) {
     sim::Frames(2);
 
     EXPECT_EQ(LogTexts(), ExpectedLog(row));
+    if (!WheelOpens(row)) {
+        EXPECT_EQ(sim::TouchesSeenCount(), kTouchesSent) << "a wheel that is not open takes none";
+    }
     for (int item = 0; item < kItems; ++item) {
         EXPECT_EQ(sim::TextureKey(kItemTextureSlot[item]), ItemsComeOff(row) ? 0u : worn[item])
             << "item " << item;

@@ -256,6 +256,11 @@ constexpr BadRecording kBadRecordings[] = {
      3, "cannot write"},
     {"ScreenResizedWhileRecording", "screen 200 120\nrecord start a.webp\nscreen 300 120\n", 3,
      "cannot change size"},
+    {"ScreenWithoutPictures", "screen 0 120\nrecord start a.webp\nframe\nrecord stop\n", 2,
+     "the simulator draws no picture of a 0 x 120 screen (each side 1 to 16384 pixels): "
+     "nothing to record"},
+    {"NoFrameDrawnWhileRecording", "screen 200 120\nrecord start a.webp\ntick 5\nrecord stop\n", 4,
+     "no frame was drawn while recording"},
 };
 
 class BadRecordingTest : public ::testing::TestWithParam<BadRecording> {};

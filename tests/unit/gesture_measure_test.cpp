@@ -4,11 +4,15 @@
 // hands and elbows move without jumps and forearms stay outside the torso.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 #include "anim/BoneHook.h"
 #include "anim/Dressing.h"
 #include "anim/PoseTargets.h"
+#include "anim/Skeleton.h"
 #include "clothing/Clothing.h"
 #include "tools/gesture/GestureMeasure.h"
 
@@ -138,6 +142,58 @@ TEST(GestureMeasure, PosesAsTheHookDoesAndLeavesTheLibrarysStateAlone) {
     EXPECT_EQ(currentHierarchy, nullptr);
     EXPECT_FALSE(poseActive.load());
     EXPECT_EQ(std::memcmp(&playerPlacement, &placement, sizeof placement), 0);
+}
+
+// The skeletons the gestures can be measured on: those the library recognises and
+// measures at their own size. Bodies scaled from the ped's, and one without a neck.
+TEST(GestureMeasure, ASkeletonIsMeasuredOnlyWhereTheLibraryTakesItAsItIs) {
+    const auto scaled = [](float by) {
+        std::vector<sim::SkeletonRow> rows = Rest();
+        for (sim::SkeletonRow& row : rows) {
+            for (float& v : row.pos) v *= by;
+        }
+        return rows;
+    };
+    std::vector<sim::SkeletonRow> neckless = Rest();
+    for (sim::SkeletonRow& row : neckless) {
+        if (row.boneId == kBoneIdNeck) row.boneId = 77;
+    }
+    const struct {
+        const char* what;
+        std::vector<sim::SkeletonRow> rows;
+        Stage stage;
+        const char* problem;
+    } cases[] = {
+        {"the ped", Rest(), gesture::kFarStage, ""},
+        {"the ped, larger", Rest(), gesture::kTurnedLargeStage, ""},
+        {"twice the ped", scaled(2.0f), gesture::kFarStage, ""},
+        {"every bone at the origin", scaled(0.0f), gesture::kFarStage,
+         "the library measures its body (neck to pelvis) as 1 times the ped's size, not the 0 it "
+         "is"},
+        {"a tenth of the ped", scaled(0.1f), gesture::kFarStage,
+         "the library measures its body (neck to pelvis) as 1 times the ped's size, not the 0.1 "
+         "it is"},
+        {"2.5 times the ped on the larger stage", scaled(2.5f), gesture::kTurnedLargeStage,
+         "the library measures its body (neck to pelvis) as 2.22 times the ped's size, not the "
+         "2.5 it is"},
+        {"no neck", neckless, gesture::kFarStage,
+         "the library does not recognise it as a ped skeleton (code 5: no neck bone (ID 5))"},
+    };
+    for (const auto& c : cases) {
+        const gesture::GestureRig rig(c.rows, c.stage);
+        EXPECT_EQ(gesture::RigProblem(rig, gesture::GestureRig(Rest(), c.stage)), c.problem)
+            << c.what;
+    }
+}
+
+TEST(GestureMeasure, AMeasureThatIsNotFiniteIsSeen) {
+    ItemMeasure measure;
+    EXPECT_TRUE(gesture::MeasuresFinite(measure));
+    measure.elbowStep.value = std::numeric_limits<float>::infinity();
+    EXPECT_FALSE(gesture::MeasuresFinite(measure));
+    measure = ItemMeasure{};
+    measure.scale = std::nanf("");
+    EXPECT_FALSE(gesture::MeasuresFinite(measure));
 }
 
 }  // namespace

@@ -74,8 +74,8 @@ TEST(MessagesTable, TextsAreLocked) {
             if (*c == '\0') break;
         }
     }
-    EXPECT_EQ(sizeof kMessages / sizeof kMessages[0], 23u);
-    EXPECT_EQ(hash, 0xb52406f5u) << std::hex << hash;
+    EXPECT_EQ(sizeof kMessages / sizeof kMessages[0], 24u);
+    EXPECT_EQ(hash, 0xf59a4ffau) << std::hex << hash;
 }
 
 }  // namespace

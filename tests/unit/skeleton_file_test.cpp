@@ -45,6 +45,16 @@ TEST(SkeletonFile, CommentsColumnNamesAndEmptyLinesAreSkipped) {
     EXPECT_EQ(file.rows[1].pos[2], 1e-3f);
 }
 
+// Some editors save a CSV file with a UTF-8 byte-order mark.
+TEST(SkeletonFile, AByteOrderMarkBeforeTheFirstLineIsNoPartOfIt) {
+    const sim::SkeletonFile file = sim::ParseSkeletonText(
+        "\xEF\xBB\xBF"
+        "0,7,1,0,0,0,1,0,0,0,1,0,0,0\n");
+    ASSERT_EQ(file.failure, "");
+    ASSERT_EQ(file.rows.size(), 1u);
+    EXPECT_EQ(file.rows[0].boneId, 7);
+}
+
 TEST(SkeletonFile, AWrongFileGivesNoNodesAndSaysWhy) {
     const std::string good = "0,0,1,0,0,0,1,0,0,0,1,0,0,0\n";
     const struct {
@@ -67,6 +77,12 @@ TEST(SkeletonFile, AWrongFileGivesNoNodesAndSaysWhy) {
          "line 2: node 2 where node 1 comes next"},
         {"not from node 0", "1,0,1,0,0,0,1,0,0,0,1,0,0,0\n",
          "line 1: node 1 where node 0 comes next"},
+        {"not a number", "0,0,1,0,0,0,1,0,0,0,1,nan,0,0\n", "line 1: cell 12 is not finite"},
+        {"infinite", good + "1,0,1,0,0,0,1,0,0,0,1,0,-inf,0\n", "line 2: cell 13 is not finite"},
+        {"too large for a float", "0,0,1,0,0,0,1,0,0,0,1,0,0,1e39\n",
+         "line 1: cell 14 is no number"},
+        {"a byte-order mark after the first line", good + "\xEF\xBB\xBF" + good,
+         "line 2: the node index is no whole number"},
     };
     for (const auto& c : cases) {
         const sim::SkeletonFile file = sim::ParseSkeletonText(c.text);

@@ -83,7 +83,7 @@ void PlayTheLoad(Report& report, const std::string& modLibrary) {
     }
     size_t seen = 0;
     {
-        sim::LoadedMod mod(modLibrary);
+        sim::LoadedMod mod(modLibrary, true, report.loader);
         report.loadLines = NewLogTexts(seen);
         sim::Frame();
         sim::DoubleTapCentre();
@@ -101,8 +101,10 @@ int Report::MissingCount() const {
     return missing;
 }
 
-Report CheckGame(const std::string& gameLibrary, const std::string& modLibrary) {
+Report CheckGame(const std::string& gameLibrary, const std::string& modLibrary,
+                 const sim::LoaderVersion& loader) {
     Report report;
+    report.loader = loader;
     const elf::DynamicSymbols symbols = elf::ReadDynamicSymbols(gameLibrary);
     if (!symbols.failure.empty()) {
         report.failure = symbols.failure;
@@ -137,7 +139,9 @@ std::string FormatReport(const std::string& gameLibrary, const Report& report) {
     for (const LookupResult& lookup : report.lookups) {
         if (!lookup.found) text += "  " + lookup.shownName + ": " + lookup.whenMissing + "\n";
     }
-    text += "\nlog lines the mod would write (tag Vestaro) when it loads:\n";
+    text += "\nlog lines the mod would write (tag Vestaro) when AML " +
+            sim::LoaderVersionText(report.loader) +
+            " loads it (simulated: " + sim::LoaderGenerationText(report.loader) + "):\n";
     if (report.loadLines.empty()) text += "  none: a clean load writes nothing\n";
     for (const std::string& line : report.loadLines) text += "  " + line + "\n";
     if (!report.firstPlayLines.empty()) {

@@ -4,13 +4,16 @@
 //
 // The log lines are the library's own: the host build of the mod is loaded into
 // the simulated game with exactly the missing names hidden from the loader, as
-// the game library would lack them, and started as the loader starts it.
+// the game library would lack them, and started as the loader of the version
+// asked for starts it.
 //
 // Usage: CheckGame(game library, the mod's host build); FormatReport for people.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "sim/Aml.h"
 
 namespace checkgame {
 
@@ -23,19 +26,21 @@ struct LookupResult {
 };
 
 struct Report {
-    std::string failure;     // empty when the game library was read
+    std::string failure;     // empty when the game library was read; else why not, after its name
     std::string machine;     // "AArch64 (64-bit)", ...
     std::string modLibrary;  // the mod's file for that ABI, empty for a machine it has none for
     std::vector<LookupResult> lookups;        // in the mod's own order
     std::vector<std::string> loadLines;       // written while the mod loads
     std::vector<std::string> firstPlayLines;  // then in a frame, a double tap and the opening
+    sim::LoaderVersion loader{};              // the loader the load was played with
 
     int MissingCount() const;
 };
 
 // The mod (`modLibrary`, a host build) is loaded into the simulator for the log
 // lines; call from a process that holds the simulated game and loader.
-Report CheckGame(const std::string& gameLibrary, const std::string& modLibrary);
+Report CheckGame(const std::string& gameLibrary, const std::string& modLibrary,
+                 const sim::LoaderVersion& loader = sim::kNewestLoader);
 std::string FormatReport(const std::string& gameLibrary, const Report& report);
 
 }  // namespace checkgame

@@ -12,9 +12,11 @@
 namespace elf {
 
 struct DynamicSymbols {
-    std::string failure;  // empty when the file was read; else why not
-    int bits = 0;         // 32 or 64
-    int machine = 0;      // e_machine: EM_ARM, EM_AARCH64, EM_X86_64, ...
+    // Empty when the file was read; else why not, as a reason to follow its name
+    // ("is not an ELF file", "is cut short or damaged: ...").
+    std::string failure;
+    int bits = 0;     // 32 or 64
+    int machine = 0;  // e_machine: EM_ARM, EM_AARCH64, EM_X86_64, ...
     // Global and weak definitions (undefined references and locals left out).
     std::set<std::string> functions;  // STT_FUNC (and STT_GNU_IFUNC)
     std::set<std::string> variables;  // STT_OBJECT, STT_TLS and STT_COMMON

@@ -2,6 +2,7 @@
 //
 // [SECTION] Rest skeleton and rig
 // [SECTION] The game's update
+// [SECTION] Can it be measured
 // [SECTION] Posing one frame
 // [SECTION] Measures
 // [SECTION] Report
@@ -100,6 +101,71 @@ class StagePlacement {
 };
 
 }  // namespace
+
+// [SECTION] Can it be measured
+namespace {
+
+const char* SkeletonErrorText(int32_t code) {
+    switch (code) {
+        case kSkeletonBadHierarchy:
+            return "a node count outside what the library takes";
+        case kSkeletonBadMatrix:
+            return "a matrix value out of range";
+        case kSkeletonBadOrder:
+            return "a node before its parent";
+        case kSkeletonNoPelvis:
+            return "no pelvis bone (ID 2, 1 or 3)";
+        case kSkeletonNoNeck:
+            return "no neck bone (ID 5)";
+        case kSkeletonNoArms:
+            return "no upper arm bone (ID 22 or 32)";
+        case kSkeletonIncompleteArm:
+            return "an arm without all of IDs 22..24 or 32..34";
+        case kSkeletonBadAxes:
+            return "no body axes";
+        default:
+            return "an unknown reason";
+    }
+}
+
+// The library's recognition of the rig's skeleton on its stage: false with the
+// code in skeletonMap.errorCode; the neck's distance from the pelvis in `neck`.
+bool Recognise(const GestureRig& rig, float& neck) {
+    const StagePlacement placement(rig.stage);
+    GameUpdate(rig);
+    if (!RecognizeSkeleton(rig.hierarchy)) return false;
+    const BoneMatrix* world = skeletonMap.world;
+    neck = core::Length(core::Sub(core::Load(world[skeletonMap.boneIndex[Neck]].pos),
+                                  core::Load(world[skeletonMap.boneIndex[Pelvis]].pos)));
+    return true;
+}
+
+}  // namespace
+
+std::string RigProblem(const GestureRig& rig, const GestureRig& reference) {
+    float neck = 0.0f, referenceNeck = 0.0f;
+    if (!Recognise(reference, referenceNeck))
+        return "the simulator's own skeleton is not recognised";
+    const float referenceScale = skeletonMap.scale;
+    if (rig.nodeCount > kMaxSkeletonNodes || !Recognise(rig, neck)) {
+        return "the library does not recognise it as a ped skeleton (code " +
+               std::to_string(skeletonMap.errorCode) + ": " +
+               SkeletonErrorText(skeletonMap.errorCode) + ")";
+    }
+    // The library measures a body by its neck's height over its pelvis; one it
+    // takes measures as the reference does, scale for scale.
+    const float size = neck / referenceNeck * referenceScale;
+    if (!(std::fabs(skeletonMap.scale - size) <= 1e-3f * referenceScale)) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "the library measures its body (neck to pelvis) as %.3g times the ped's "
+                      "size, not the %.3g it is",
+                      static_cast<double>(skeletonMap.scale / referenceScale),
+                      static_cast<double>(size / referenceScale));
+        return text;
+    }
+    return {};
+}
 
 // [SECTION] Posing one frame
 bool PoseFrame(GestureRig& rig, int item, float t, PosedFrame& out) {
@@ -315,6 +381,16 @@ ItemMeasure MeasureItem(GestureRig& rig, int item) {
         MeasureKey(frame, key, m);
     }
     return m;
+}
+
+bool MeasuresFinite(const ItemMeasure& m) {
+    const Extreme* extremes[] = {
+        &m.reach,    &m.beyondReach, &m.handClearance,           &m.forearmClearance,    &m.foot,
+        &m.handStep, &m.elbowStep,   &m.forearmSegmentClearance, &m.handSegmentClearance};
+    for (const Extreme* extreme : extremes) {
+        if (!std::isfinite(extreme->value)) return false;
+    }
+    return std::isfinite(m.scale);
 }
 
 bool ReachHolds(const ItemMeasure& m) {

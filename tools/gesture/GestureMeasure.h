@@ -58,6 +58,12 @@ struct GestureRig {
     RpHAnimHierarchy* hierarchy = nullptr;
 };
 
+// Why the gestures cannot be measured on `rig`: the library does not recognise
+// its skeleton on the rig's stage, or measures its body at another size than it
+// has (the size the library takes is limited); empty when they can. `reference`
+// is the simulator's own rest skeleton on the same stage, whose size is 1.
+std::string RigProblem(const GestureRig& rig, const GestureRig& reference);
+
 // [SECTION] Frames
 struct PosedFrame {
     float time = 0.0f;     // track clock, seconds
@@ -116,6 +122,10 @@ struct ItemMeasure {
 // Plays the item's track at 60 ticks per second from its first key to its end,
 // as the timeline does, and measures every tick (and every full-weight hand key).
 ItemMeasure MeasureItem(GestureRig& rig, int item);
+
+// Every measure is a finite number (a degenerate skeleton, a bone of no length,
+// gives none).
+bool MeasuresFinite(const ItemMeasure& m);
 
 bool ReachHolds(const ItemMeasure& m);
 bool ClearanceHolds(const ItemMeasure& m);

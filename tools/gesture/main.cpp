@@ -37,6 +37,7 @@ constexpr const char* kUsage =
     "  --skeleton PATH  the rest pose CSV (default: the simulator's ped skeleton)\n"
     "  --step SECONDS   time between contact sheet cells, 0.02 to 1 (default 0.1)\n"
     "  --animate        also gesture-<item>.webp: the gesture from behind, front and side\n"
+    "  --help, -h       this text\n"
     "exit code: 0 written, 1 a file could not be written, 2 a bad argument\n";
 
 struct Options {
@@ -113,6 +114,29 @@ bool WriteGestureAnimation(gesture::GestureRig& rig, int item, const std::string
     return true;
 }
 
+// Why the gestures cannot be measured on the skeleton of `rig` and `turnedRig`
+// (its two stages): not the game's count of nodes, or what RigProblem says on
+// either stage; empty when they can.
+std::string SkeletonProblem(const gesture::GestureRig& rig, const gesture::GestureRig& turnedRig,
+                            const std::vector<sim::SkeletonRow>& reference) {
+    if (static_cast<size_t>(rig.nodeCount) != reference.size()) {
+        return "has " + std::to_string(rig.nodeCount) + " nodes, not the " +
+               std::to_string(reference.size()) + " of the game's ped skeleton (" +
+               sim::RestSkeletonPath() + ")";
+    }
+    std::string problem = gesture::RigProblem(rig, gesture::GestureRig(reference, rig.stage));
+    if (!problem.empty()) return problem;
+    problem = gesture::RigProblem(turnedRig, gesture::GestureRig(reference, turnedRig.stage));
+    if (!problem.empty()) {
+        char stage[96];
+        std::snprintf(stage, sizeof stage,
+                      " (on the stage that makes every body %.2f times larger)",
+                      static_cast<double>(turnedRig.stage.size));
+        return problem + stage;
+    }
+    return {};
+}
+
 std::string StageTitle(const gesture::Stage& stage) {
     char text[128];
     std::snprintf(
@@ -146,17 +170,40 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::vector<sim::SkeletonRow>& rest = skeleton.rows;
+    const sim::SkeletonFile reference = sim::ReadRestSkeleton();
+    if (!reference.failure.empty()) {
+        std::fprintf(stderr, "vestaro-gesture: %s\n", reference.failure.c_str());
+        return 1;
+    }
 
-    // Pictures of the far stage; the measures of both stages.
+    // Pictures of the far stage; the measures of both stages. Each stage is
+    // checked, and every measure made, before anything is written.
     gesture::GestureRig rig(rest, gesture::kFarStage);
     gesture::GestureRig turnedRig(rest, gesture::kTurnedLargeStage);
+    const std::string problem = SkeletonProblem(rig, turnedRig, reference.rows);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "vestaro-gesture: --skeleton %s: %s\n", options.skeleton.c_str(),
+                     problem.c_str());
+        return 2;
+    }
     std::vector<gesture::ItemMeasure> measures, turnedMeasures;
-    const bool pictures = sim::PngAvailable();
     for (int item = 0; item < kWheelItemCount; ++item) {
         if (options.item >= 0 && item != options.item) continue;
         measures.push_back(gesture::MeasureItem(rig, item));
         turnedMeasures.push_back(gesture::MeasureItem(turnedRig, item));
-        if (!pictures) continue;
+        if (!gesture::MeasuresFinite(measures.back()) ||
+            !gesture::MeasuresFinite(turnedMeasures.back())) {
+            std::fprintf(stderr,
+                         "vestaro-gesture: --skeleton %s: the %s gesture gives measures that are "
+                         "not finite (a bone of no length?)\n",
+                         options.skeleton.c_str(), kWheelItems[item].label);
+            return 2;
+        }
+    }
+    const bool pictures = sim::PngAvailable();
+    for (const gesture::ItemMeasure& measure : measures) {
+        if (!pictures) break;
+        const int item = measure.item;
         const gesture::Picture sheet = gesture::DrawContactSheet(rig, item, options.step);
         const std::string path = options.outDir + "/gesture-" + LowerName(item) + ".png";
         if (!sim::WritePng(path, sheet.width, sheet.height, sheet.rgba)) {

@@ -20,6 +20,8 @@ struct RwTexture;
 namespace sim {
 
 // [SECTION] World set-up
+inline constexpr int kStartScreenWidth = 1280;  // the screen after a reset
+inline constexpr int kStartScreenHeight = 720;
 void ResetWorld();  // fresh player, outfit, skeletons, screen 1280 x 720; hooks removed
 // The same fresh world, but the hooks and the load-time failures (loader, hidden
 // symbols, failing hooks) stay: a library that stays loaded plays on in it.
@@ -86,8 +88,13 @@ void SetPedForward(float x, float y);
 void SetLoaderInterfaceAvailable(bool available);  // GetInterface("AMLInterface") gives null
 void HideSymbol(const std::string& mangledName);   // the loader cannot find it
 void FailHook(const std::string& mangledName);     // hooking it stores no trampoline
+// The game functions a hook can be installed on, in the game's own (mangled) names.
+std::vector<std::string> HookableSymbols();
 // Hooking it goes live but hands back a null trampoline (a broken loader).
 void LoseTrampoline(const std::string& mangledName);
+// Hooking it stores the trampoline, then reports failure and leaves the game's
+// route as it was (a patch that failed after the original was saved).
+void RefuseHookAfterTrampoline(const std::string& mangledName);
 // The game calls the touch entry (a move, index 15) and the matrix update (the
 // bystander's skeleton) the moment each is hooked, inside the loader's hook call.
 void SetCallsDuringHookInstall(bool on);
@@ -224,6 +231,10 @@ uint32_t TextureFilterWord(const RwTexture* texture);
 const std::vector<uint8_t>& TexturePixels(const RwTexture* texture);  // RGBA, tight rows
 
 // [SECTION] Screen
+// The simulator draws pictures of screens of 1 to kLargestPictureSide pixels a
+// side; on any other size (which the game can still be told) it draws nothing.
+inline constexpr int kLargestPictureSide = 16384;
+bool PictureSize(int width, int height);
 const std::vector<uint8_t>& Framebuffer();  // RGBA, ScreenWidth x ScreenHeight
 // Whether the scene and the sprites are drawn into the framebuffer (on after
 // ResetWorld). Draws are recorded either way; tests that never look at the

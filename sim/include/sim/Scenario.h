@@ -1,9 +1,12 @@
 // Scenarios: small text files a person writes to play the game with the library.
 //
 // One command per line; '#' starts a comment; names are read in any case. Time
-// only moves when a command says so. Commands (the README has them in full):
+// only moves when a command says so. Commands (docs/simulator.md has them in full):
 //   screen W H                    screen size in pixels
-//   noloader | hide SYMBOL | failhook SYMBOL    set-up before the library loads
+//   loader VERSION | noloader | hide SYMBOL | failhook SYMBOL
+//                                 set-up before the library loads: the loader's version
+//                                 (sim/Aml.h), no loader interface, a symbol the
+//                                 loader cannot find, a hook it refuses
 //   load                          load the library (done by the first other command)
 //   wait MS                       let MS milliseconds pass
 //   frame [COUNT] [MS]            full frames MS apart (default 1 frame, 16 ms):
@@ -26,13 +29,31 @@
 //                                 EVERY-th drawn frame and at the stop, into one
 //                                 animated WebP in the output folder
 //   echo TEXT
+//
+// A scenario is checked whole before anything plays (ReadScenario): every line
+// is text, every command and argument is read and checked, and what a line needs
+// from the lines before it holds (set-up before the load, a picture drawn before
+// a screenshot, recordings started and stopped in pairs). Playing it
+// (PlayScenario) can then fail only on what the run itself meets: a file that
+// cannot be written, a library that cannot be loaded.
+//
+// Usage:
+//   sim::Scenario scenario;
+//   if (!sim::ReadScenario(in, options, scenario)) ... refused: nothing played
+//   if (!sim::PlayScenario(scenario, options)) ... stopped on the line that failed
+// or RunScenario(in, options) for both.
 #pragma once
 
 #include <istream>
 #include <string>
 #include <vector>
 
+#include "sim/Aml.h"
+
 namespace sim {
+
+// The largest scenario file read, in bytes.
+inline constexpr long long kScenarioMaxBytes = 16 << 20;
 
 struct ScenarioOptions {
     std::string libraryPath;  // the library to load
@@ -45,11 +66,31 @@ struct ScenarioOptions {
     bool pictures = true;  // draw the game's picture at all (a test that reads none saves the work)
     // When given, the narrator's lines are also collected here (echo or not).
     std::vector<std::string>* narration = nullptr;
+    LoaderVersion loader = kNewestLoader;  // the loader's version, unless `loader` says
 };
 
-// Plays the scenario; false on the first bad line, with the message ("scenario
-// line N: LINE: what is wrong") on stderr and in *error when given. A recording
-// still running at the end is an error too, and writes nothing.
+struct ScenarioCommand;  // one line, read and checked (Scenario.cpp)
+
+// A scenario read and checked whole, ready to play.
+struct Scenario {
+    Scenario();
+    ~Scenario();
+    Scenario(const Scenario&) = delete;
+    Scenario& operator=(const Scenario&) = delete;
+
+    std::vector<ScenarioCommand> commands;
+};
+
+// Reads and checks every line; false on the first bad line, with the message
+// ("scenario line N: LINE: what is wrong", or without LINE when it is not text)
+// on stderr and in *error when given.
+bool ReadScenario(std::istream& in, const ScenarioOptions& options, Scenario& scenario,
+                  std::string* error = nullptr);
+// Plays a scenario that ReadScenario accepted; false when a line fails while
+// playing, with the message as above.
+bool PlayScenario(const Scenario& scenario, const ScenarioOptions& options,
+                  std::string* error = nullptr);
+// ReadScenario, then PlayScenario.
 bool RunScenario(std::istream& in, const ScenarioOptions& options, std::string* error = nullptr);
 
 }  // namespace sim

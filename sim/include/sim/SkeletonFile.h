@@ -11,7 +11,8 @@
 //                              numbers: the rotation rows right, up and at, and
 //                              the position (x right, y forward, z up, origin at
 //                              the ped's position, scale 1)
-// Nodes come in node order, numbered from 0.
+// Nodes come in node order, numbered from 0; every number is finite. A UTF-8
+// byte-order mark before the first line is no part of it.
 //
 // Usage (any thread; nothing is kept between calls):
 //   ReadRestSkeleton()        the simulator's own file, at RestSkeletonPath()
