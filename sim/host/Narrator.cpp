@@ -74,7 +74,6 @@ constexpr int kFingers = 16;  // the wheel follows fingers 0..15
 struct Facts {
     model::Features features;
     bool playerFinder = true;  // FindPlayerPed
-    bool spriteDraw = true;    // CSprite2d::Draw
     // The mod's handlers run: the game's tick, HUD, renderer shutdown, restart
     // and re-initialisation are hooked.
     bool tickHandler = true, hudHandler = true, shutdownHandler = true;
@@ -145,7 +144,8 @@ void PartWays(Story& s, const std::string& what) {
 void Learn(Story& s, const std::string& text) {
     Facts& f = s.facts;
     const char* rest = nullptr;
-    if (IsLine(text, Message::kLoaderMissing) || IsLine(text, Message::kGameLibraryMissing)) {
+    if (IsLine(text, Message::kLoaderMissing) || IsLine(text, Message::kLoaderTooOld) ||
+        IsLine(text, Message::kGameLibraryMissing)) {
         f.features.loaded = false;
     } else if (IsLine(text, Message::kClothesMissing)) {
         f.features.clothing = false;
@@ -154,7 +154,7 @@ void Learn(Story& s, const std::string& text) {
     } else if (IsLine(text, Message::kPlayerFinderMissing)) {
         f.playerFinder = false;
     } else if (IsLine(text, Message::kSpriteDrawMissing)) {
-        f.spriteDraw = false;
+        f.features.spriteDraw = false;
     } else if (IsLine(text, Message::kUserPauseMissing)) {
         f.userPause = false;
     } else if (IsLine(text, Message::kCodePauseMissing)) {
@@ -256,9 +256,6 @@ std::string UnableText(const Story& s, bool closing) {
 std::string HiddenText(const Story& s) {
     const model::WheelModel& m = s.rules;
     if (!s.facts.hudHandler) return "the mod's HUD drawing never runs (CHud::Draw is not hooked)";
-    if (!s.facts.spriteDraw && m.drawn) {
-        return "the game has no CSprite2d::Draw: nothing shows, but the wheel takes every touch";
-    }
     if (m.world.userPause || m.world.codePause) return "the game is paused";
     if (m.world.cutscene) return "a cutscene runs";
     if (m.textures.failed) return "the game could not make the wheel's textures";
@@ -387,7 +384,10 @@ void TellWheel(Story& s, const model::TickReport& r) {
         } else if (r.closedByRequest) {
             Closed(s, PairText(s));  // a request that finds the wheel open closes it
         } else {
-            Line(s, "[wheel]", "not opened: " + UnableText(s, false) + " (" + PairText(s) + ")");
+            const std::string why =
+                r.eligible ? "the game has no CSprite2d::Draw, so the wheel cannot be drawn"
+                           : UnableText(s, false);
+            Line(s, "[wheel]", "not opened: " + why + " (" + PairText(s) + ")");
         }
     }
     if (r.forcedClose) Closed(s, UnableText(s, true));
@@ -557,7 +557,7 @@ void TellShown(Story& s, bool visible) {
 // [SECTION] The seams confirm
 void ConfirmDraws(Story& s, const std::vector<DrawRecord>& draws) {
     const model::WheelModel& m = s.rules;
-    if (!s.facts.spriteDraw || !s.facts.hudHandler) return;
+    if (!s.facts.hudHandler) return;
     const bool drawn = !draws.empty();
     if (drawn != m.drawn) {
         PartWays(s, drawn ? "the wheel is drawn, the rules say it is not"

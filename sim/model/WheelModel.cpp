@@ -467,7 +467,7 @@ void Tick(WheelModel& m) {
         if (m.isOpen) {
             CloseWheel(m);
             r.closedByRequest = true;
-        } else if (player.eligible) {
+        } else if (player.eligible && m.features.spriteDraw) {  // unseen, it would take touches
             m.isOpen = true;
             m.hoveredSector = -1;
             r.opened = true;

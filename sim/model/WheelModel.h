@@ -99,11 +99,12 @@ struct World {
 
 // What the library found at load.
 struct Features {
-    bool loaded = true;     // the loader answered: the events and hooks are in place
-    bool touchHook = true;  // the touch entry was found and hooked
-    bool clothing = true;   // SetTextureAndModel and RebuildPlayer were both found
-    bool pad = true;        // CPad::GetPad was found
-    bool animation = true;  // the skeleton getter was found and the matrix hook installed
+    bool loaded = true;      // the loader answered: the events and hooks are in place
+    bool touchHook = true;   // the touch entry was found and hooked
+    bool clothing = true;    // SetTextureAndModel and RebuildPlayer were both found
+    bool pad = true;         // CPad::GetPad was found
+    bool animation = true;   // the skeleton getter was found and the matrix hook installed
+    bool spriteDraw = true;  // CSprite2d::Draw was found: a wheel that cannot be drawn never opens
 };
 
 // [SECTION] What the game observes

@@ -264,23 +264,12 @@ const Story kWheelStories[] = {
             "  [touch]   t=0.100s  press at (640, 360), finger 0, in the centre cell (the mod sees "
             "no touch: the game's touch function is not hooked): passed to the game",
             "  [touch]   t=0.100s  release of finger 0: passed to the game"}})},
-    {"WithoutSpriteDrawTheOpenWheelShowsNothingButTakesTouches",
-     "hide _ZN9CSprite2d4DrawEffffRK5CRGBA\nscreen 1280 720\ndoubletap\nframe 12\n"
-     "sector HAT\nframe\ncentre\nframe\n",
-     Join(
-         {DoubleTap("0.000s", "0.100s", "(640, 360)"),
-          {"  [wheel]   t=0.116s  opened: the double tap of the presses at 0.000s and 0.100s",
-           "  [wheel]   t=0.116s  hidden: the game has no CSprite2d::Draw: nothing shows, but the "
-           "wheel takes every touch",
-           "  [touch]   t=0.292s  press at (887, 248), finger 0: taken by the wheel, on sector HAT",
-           "  [touch]   t=0.292s  release of finger 0: taken by the wheel",
-           "  [queue]   t=0.308s  press on HAT at 0.292s: a toggle, plays now",
-           "  [gesture] t=0.308s  gesture started for HAT",
-           "  [touch]   t=0.308s  press at (832, 361), finger 0: taken by the wheel, on the "
-           "centre: it closes",
-           "  [wheel]   t=0.308s  closed: the centre was pressed",
-           "  [touch]   t=0.308s  release of finger 0: passed to the game: the wheel closed on its "
-           "press"}})},
+    // A wheel the game cannot draw would take touches unseen: it does not open.
+    {"WithoutSpriteDrawNoDoubleTapOpens",
+     "hide _ZN9CSprite2d4DrawEffffRK5CRGBA\nscreen 1280 720\ndoubletap\nframe\n",
+     Join({DoubleTap("0.000s", "0.100s", "(640, 360)"),
+           {"  [wheel]   t=0.116s  not opened: the game has no CSprite2d::Draw, so the wheel "
+            "cannot be drawn (the double tap of the presses at 0.000s and 0.100s)"}})},
     // The library cannot see that pause: the wheel stays, takes the press and plays it.
     {"WithoutThePauseFlagAPauseDoesNotHideTheWheel",
      "hide _ZN6CTimer11m_UserPauseE\nscreen 1280 720\ndoubletap\nframe 12\npause on\nframe\n"
