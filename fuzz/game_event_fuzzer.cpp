@@ -1,6 +1,6 @@
 // Game events from bytes, played through the simulator against the real
 // library and, side by side, against the model of the wheel's rules
-// (tests/support/WheelModel.h): touches of every kind, index and place; ticks,
+// (sim/model/WheelModel.h): touches of every kind, index and place; ticks,
 // frames and HUD frames with any time step, backwards and huge included; screen
 // sizes of every kind; pause, cutscene, vehicle, death, no player; garments
 // changed through the game; restart and RenderWare shutdown; odd player

@@ -309,6 +309,13 @@ void RestoreHookRoutes(const HookRoutes& routes) {
     for (int i = 0; i < kSlotCount; ++i) slots[i].current.store(routes.routes[i]);
 }
 
+bool GameFunctionHooked(const std::string& mangledName) {
+    for (const HookSlot& slot : slots) {
+        if (mangledName == slot.symbol) return slot.current.load() != slot.original;
+    }
+    return false;
+}
+
 namespace {
 
 // A touch or a skeleton update that arrives the moment the hook goes live, while
@@ -535,7 +542,10 @@ WorldState CurrentWorldState() {
             world.playerPresent,
             (Get<uint8_t>(world.ped, kPedVehicleFlags) & 1u) != 0,
             Get<float>(world.ped, kPedHealth),
-            Get<uint16_t>(world.ped, kPedModelIndex)};
+            Get<uint16_t>(world.ped, kPedModelIndex),
+            world.padAvailable,
+            Get<int16_t>(world.pad, kPadMoveStick),
+            Get<int16_t>(world.pad, kPadMoveStick + 2)};
 }
 CPed* PlayerPed() {
     return reinterpret_cast<CPed*>(TheWorld().ped);

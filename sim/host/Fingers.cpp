@@ -44,17 +44,14 @@ constexpr uint8_t kShade[3] = {20, 24, 32};
 void Fingers::Touched(int kind, int index, int x, int y, int64_t nowNs) {
     auto it = std::find_if(fingers_.begin(), fingers_.end(),
                            [index](const Finger& f) { return f.index == index; });
-    if (it == fingers_.end()) it = fingers_.insert(fingers_.end(), Finger{index, x, y, false, 0});
-    if (kind == 2) {
-        it->x = x;
-        it->y = y;
-        it->down = false;
-        it->liftedNs = nowNs;
-    } else {
-        it->x = x;
-        it->y = y;
-        it->down = true;
-    }
+    if (it == fingers_.end()) it = fingers_.insert(fingers_.end(), Finger{index, x, y, false});
+    it->x = x;
+    it->y = y;
+    it->down = kind != 2;
+    if (kind != 2) return;
+    // Rings that have faded out by now are forgotten; the clock only moves on.
+    std::erase_if(lifts_, [nowNs](const Lift& lift) { return nowNs - lift.ns >= kRingNs; });
+    lifts_.push_back({x, y, nowNs});
 }
 
 void Fingers::LastPlace(int index, int& x, int& y) const {
@@ -68,20 +65,11 @@ void Fingers::DrawOver(std::vector<uint8_t>& rgba, int width, int height, int64_
     if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return;
     const float radius = std::max(6.0f, 0.04f * static_cast<float>(height));
     const float line = std::max(1.5f, 0.006f * static_cast<float>(height));
-    for (const Finger& f : fingers_) {
-        const float cx = static_cast<float>(f.x) + 0.5f, cy = static_cast<float>(f.y) + 0.5f;
-        if (f.down) {
-            // A dark translucent pad with a white rim: it shows on the sky, the
-            // street and the wheel's lightest sector alike.
-            Paint(rgba, width, height, cx, cy, radius + 1, kShade,
-                  [&](float d) { return 0.45f * Clamp01(radius - d + 0.5f); });
-            Paint(rgba, width, height, cx, cy, radius + line + 1, kWhite, [&](float d) {
-                return 0.9f * Clamp01(0.5f * line - std::abs(d - radius) + 0.5f);
-            });
-            continue;
-        }
-        const int64_t age = nowNs - f.liftedNs;
+    // The rings first: a finger down again where it lifted shows over its ring.
+    for (const Lift& lift : lifts_) {
+        const int64_t age = nowNs - lift.ns;
         if (age < 0 || age >= kRingNs) continue;
+        const float cx = static_cast<float>(lift.x) + 0.5f, cy = static_cast<float>(lift.y) + 0.5f;
         const float t = static_cast<float>(age) / static_cast<float>(kRingNs);
         const float ring = radius * (1.0f + 0.8f * t);
         const float fade = 1.0f - t;
@@ -91,6 +79,16 @@ void Fingers::DrawOver(std::vector<uint8_t>& rgba, int width, int height, int64_
         Paint(rgba, width, height, cx, cy, ring + line + 1, kWhite, [&](float d) {
             return 0.9f * fade * Clamp01(0.5f * line - std::abs(d - ring) + 0.5f);
         });
+    }
+    for (const Finger& f : fingers_) {
+        if (!f.down) continue;
+        const float cx = static_cast<float>(f.x) + 0.5f, cy = static_cast<float>(f.y) + 0.5f;
+        // A dark translucent pad with a white rim: it shows on the sky, the
+        // street and the wheel's lightest sector alike.
+        Paint(rgba, width, height, cx, cy, radius + 1, kShade,
+              [&](float d) { return 0.45f * Clamp01(radius - d + 0.5f); });
+        Paint(rgba, width, height, cx, cy, radius + line + 1, kWhite,
+              [&](float d) { return 0.9f * Clamp01(0.5f * line - std::abs(d - radius) + 0.5f); });
     }
 }
 

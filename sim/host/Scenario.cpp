@@ -936,6 +936,7 @@ struct Player {
                 return true;
             case Op::kShutdown:
                 ShutdownRenderWare();
+                if (narrator) narrator->ShutDown();
                 return true;
             case Op::kScreenshot:
                 return Screenshot(c, error);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sim/Animation.h"
+#include "sim/Fingers.h"
 #include "sim/Png.h"
 #include "sim/Scenario.h"
 
@@ -208,6 +209,26 @@ TEST(FingersTest, HeldAndLiftedFingersShowOnlyWhereTheyTouched) {
         EXPECT_LE(Distance(p, x, y), 14.0) << p.first << "," << p.second;
     }
     EXPECT_TRUE(picture(with, "gone.png") == picture(without, "gone.png"));
+}
+
+// Two taps of one finger 0.2 s apart, both lifting at (100, 100): 0.1 s after the
+// second, the first tap's ring (0.3 s old, 1.6 radii wide) still shows beyond the
+// second's (1.2 radii), and the middle, where no finger is down, is left alone.
+TEST(FingersTest, EveryLiftShowsARingOfItsOwn) {
+    constexpr int64_t kMs = 1'000'000;
+    constexpr int kSide = 200;  // a disc's radius is 0.04 of it: 8 px
+    sim::Fingers fingers;
+    for (const int64_t at : {int64_t{0}, 200 * kMs}) {
+        fingers.Touched(1, 0, 100, 100, at);
+        fingers.Touched(2, 0, 100, 100, at);
+    }
+    std::vector<uint8_t> picture(static_cast<size_t>(kSide) * kSide * 4, 0);
+    fingers.DrawOver(picture, kSide, kSide, 300 * kMs);
+    const auto painted = [&](int x) { return picture[(100 * kSide + x) * 4 + 3] != 0; };
+    EXPECT_TRUE(painted(113));   // the first ring, 12.8 px out
+    EXPECT_TRUE(painted(110));   // the second, 9.6 px out
+    EXPECT_FALSE(painted(100));  // the middle
+    EXPECT_FALSE(painted(117));  // beyond both
 }
 
 struct BadRecording {

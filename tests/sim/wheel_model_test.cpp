@@ -1,4 +1,4 @@
-// The model of the wheel's rules (tests/support/WheelModel.h) and the library,
+// The model of the wheel's rules (sim/model/WheelModel.h) and the library,
 // each played through the same hand-written sequences of events and held to the
 // same expected observations, so that a fault in either fails here; and the
 // harness that plays them side by side (tests/support/ModelCheck.h) through the

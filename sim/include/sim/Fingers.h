@@ -22,7 +22,7 @@ class Fingers {
     void DrawOver(std::vector<uint8_t>& rgba, int width, int height, int64_t nowNs) const;
     // Where finger `index` last touched; (0, 0) for a finger never seen.
     void LastPlace(int index, int& x, int& y) const;
-    // How long a lifted finger's ring shows.
+    // How long the ring of a lift shows.
     static constexpr int64_t kRingNs = 400'000'000;
 
   private:
@@ -30,9 +30,14 @@ class Fingers {
         int index;
         int x, y;
         bool down;
-        int64_t liftedNs;  // when it was lifted (while not down)
+    };
+    // One ring per lift, so two quick taps of one finger show two rings.
+    struct Lift {
+        int x, y;
+        int64_t ns;  // when it lifted
     };
     std::vector<Finger> fingers_;
+    std::vector<Lift> lifts_;  // the rings that may still show, oldest first
 };
 
 }  // namespace sim

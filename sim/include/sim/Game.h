@@ -70,6 +70,8 @@ struct WorldState {
     bool inVehicle;
     float health;
     uint16_t modelIndex;
+    bool padAvailable;               // CPad::GetPad(0) gives the pad
+    int16_t moveStickX, moveStickY;  // the movement stick of the pad's current state
 };
 WorldState CurrentWorldState();
 CPed* PlayerPed();
@@ -123,6 +125,9 @@ struct HookRoutes {
 };
 HookRoutes CurrentHookRoutes();
 void RestoreHookRoutes(const HookRoutes& routes);
+// Whether a hook sits on the hookable game function `mangledName`: its calls no
+// longer go straight to the game's own code. False for any other name.
+bool GameFunctionHooked(const std::string& mangledName);
 
 // [SECTION] Records
 struct TouchRecord {

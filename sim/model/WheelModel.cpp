@@ -208,13 +208,41 @@ void HoldCamera(WheelModel& m) {
     m.world.previousCameraWord = 0;
 }
 
+// Ascending item order, whatever order the presses came in.
 void Enqueue(WheelModel& m, uint32_t bits) {
+    TickReport& r = m.report;
     for (int k = 0; k < kItems; ++k) {
         if (((bits >> k) & 1u) == 0) continue;
-        if (m.queueCount >= 8) continue;
-        if (m.queueCount > 0 && m.queue[m.queueCount - 1] == k) continue;
-        m.queue[m.queueCount++] = k;
+        if (m.queueCount >= 8) {
+            r.fates[k] = BitFate::kQueueFull;
+        } else if (m.queueCount > 0 && m.queue[m.queueCount - 1] == k) {
+            r.fates[k] = BitFate::kSameAsLast;
+        } else {
+            r.fates[k] = BitFate::kQueued;
+            r.queuedAt[k] = m.queueCount;
+            m.queue[m.queueCount++] = k;
+        }
     }
+    std::copy(m.queue, m.queue + m.queueCount, r.queue);
+    r.queueCount = m.queueCount;
+    r.runningItem = m.gesture.active ? m.gesture.item : -1;
+}
+
+void Discard(WheelModel& m, uint32_t bits) {
+    for (int k = 0; k < kItems; ++k) {
+        if (((bits >> k) & 1u) != 0) m.report.fates[k] = BitFate::kDiscarded;
+    }
+}
+
+// The player cannot use the wheel: the gesture and the queue are dropped; a
+// change not yet made is lost.
+void DropAll(WheelModel& m) {
+    TickReport& r = m.report;
+    std::copy(m.queue, m.queue + m.queueCount, r.emptied);
+    r.emptiedCount = m.queueCount;
+    r.dropped = m.gesture;
+    m.gesture = Gesture{};
+    m.queueCount = 0;
 }
 
 int Dequeue(WheelModel& m) {
@@ -242,12 +270,25 @@ bool TryStartGesture(WheelModel& m, int item) {
     return true;
 }
 
+void NotePlayed(WheelModel& m, int item, Played how) {
+    TickReport& r = m.report;
+    r.playedItems[r.playedCount] = item;
+    r.played[r.playedCount++] = how;
+}
+
 // Immediate toggles until a gesture starts.
 void DrainQueue(WheelModel& m) {
     while (!m.gesture.active && m.queueCount > 0) {
         const int item = Dequeue(m);
-        if (!CanToggle(m, item)) continue;
-        if (TryStartGesture(m, item)) break;
+        if (!CanToggle(m, item)) {
+            NotePlayed(m, item, Played::kNothingToToggle);
+            continue;
+        }
+        if (TryStartGesture(m, item)) {
+            NotePlayed(m, item, Played::kGesture);
+            break;
+        }
+        NotePlayed(m, item, Played::kAtOnce);
         Toggle(m, item);
     }
 }
@@ -261,7 +302,11 @@ void StepGesture(WheelModel& m, float dt) {
     Gesture& g = m.gesture;
     const TrackTimes& track = kTrackTimes[g.item];
     const float endTime = track.lastKey + kTrackTail;
-    if (!g.cancelled && MovementCancels(m)) g.cancelled = true;
+    if (!g.cancelled && MovementCancels(m)) {
+        g.cancelled = true;
+        m.report.cancelledItem = g.item;
+        m.report.cancelMadeChange = !g.applied;
+    }
     if (g.cancelled) {
         // The clock stops, the change is made now if it was not yet, the pose fades.
         if (!g.applied) {
@@ -408,26 +453,38 @@ bool Touch(WheelModel& m, int kind, int index, int x, int y) {
 }
 
 void Tick(WheelModel& m) {
+    m.report = TickReport{};
     if (!m.features.loaded) return;
     const Player player = PlayerNow(m);
+    TickReport& r = m.report;
+    r.ran = true;
+    r.present = player.present;
+    r.free = player.free;
+    r.eligible = player.eligible;
     if (m.openRequested) {
         m.openRequested = false;
+        r.requestTaken = true;
         if (m.isOpen) {
             CloseWheel(m);
-        } else if (player.eligible) {
+            r.closedByRequest = true;
+        } else if (player.eligible && m.features.spriteDraw) {  // unseen, it would take touches
             m.isOpen = true;
             m.hoveredSector = -1;
+            r.opened = true;
         }
     }
-    if (m.isOpen && !player.free) CloseWheel(m);  // a pause alone keeps it open
+    if (m.isOpen && !player.free) {  // a pause alone keeps it open
+        CloseWheel(m);
+        r.forcedClose = true;
+    }
     if (m.isOpen) HoldCamera(m);
     const uint32_t bits = m.pendingSectors;
     m.pendingSectors = 0;
     if (player.eligible && bits != 0) Enqueue(m, bits);
+    if (!player.eligible) Discard(m, bits);
     const float dt = TickStep(m);
     if (!player.eligible) {
-        m.gesture = Gesture{};  // dropped; a change not yet made is lost
-        m.queueCount = 0;
+        DropAll(m);
         PublishTakenOff(m, player);
         return;
     }

@@ -18,18 +18,24 @@
 // cannot know them in advance: whether the player's skeleton is recognised (an
 // odd skeleton) and whether the game creates the textures (a failing renderer).
 //
+// Each tick also reports what it made of the sector bits it took and of its
+// queue (TickReport), for a reader that tells it in words: the simulator's
+// narrator, which plays the model beside the game it watches.
+//
 // Usage:
 //   WheelModel m = SettledModel(features, world, textures, tickMs, hudMs);  // at rest
 //   m.world.userPause = true;          // any change of the game's world, as the game makes it
 //   bool reached = Touch(m, kind, index, x, y);
 //   Tick(m);  DrawHud(m);  Restart(m);  ShutdownRenderer(m);
 //   then compare m.world, m.calls, m.lines, m.drawn, m.draws, m.alpha, m.buildAttempted
-//   with the game, and clear m.calls and m.lines.
+//   with the game, and clear m.calls and m.lines; read m.report after a tick.
 //
 // [SECTION] Constants of the rules
 // [SECTION] The game's world
 // [SECTION] What the game observes
 // [SECTION] The library's state
+// [SECTION] What a tick did
+// [SECTION] The model
 // [SECTION] Events
 #pragma once
 
@@ -93,11 +99,12 @@ struct World {
 
 // What the library found at load.
 struct Features {
-    bool loaded = true;     // the loader answered: the events and hooks are in place
-    bool touchHook = true;  // the touch entry was found and hooked
-    bool clothing = true;   // SetTextureAndModel and RebuildPlayer were both found
-    bool pad = true;        // CPad::GetPad was found
-    bool animation = true;  // the skeleton getter was found and the matrix hook installed
+    bool loaded = true;      // the loader answered: the events and hooks are in place
+    bool touchHook = true;   // the touch entry was found and hooked
+    bool clothing = true;    // SetTextureAndModel and RebuildPlayer were both found
+    bool pad = true;         // CPad::GetPad was found
+    bool animation = true;   // the skeleton getter was found and the matrix hook installed
+    bool spriteDraw = true;  // CSprite2d::Draw was found: a wheel that cannot be drawn never opens
 };
 
 // [SECTION] What the game observes
@@ -157,6 +164,52 @@ struct Outside {
     bool buildFails = false;
 };
 
+// [SECTION] What a tick did
+
+// What became of a sector bit the tick took.
+enum class BitFate : uint8_t {
+    kNotSet,      // the bit was not among them
+    kQueued,      // a toggle appended to the queue
+    kSameAsLast,  // dropped: the item is the queue's last entry already
+    kQueueFull,   // dropped: eight toggles are queued
+    kDiscarded,   // dropped: the player was not eligible
+};
+
+// How an item taken from the head of the queue was played.
+enum class Played : uint8_t {
+    kNothingToToggle,  // nothing worn there and nothing held: dropped
+    kGesture,          // its gesture started
+    kAtOnce,           // no gesture could start: toggled at once
+};
+
+struct TickReport {
+    bool ran = false;  // the tick ran the rules (the library is loaded)
+    // The player as the tick found them.
+    bool present = false, free = false, eligible = false;
+    bool requestTaken = false;     // an open request was taken
+    bool opened = false;           // the request opened the wheel
+    bool closedByRequest = false;  // the request closed the open wheel
+    bool forcedClose = false;      // closed because the player cannot use it
+    BitFate fates[kItems] = {};
+    int queuedAt[kItems] = {};  // where a queued bit's toggle stands in `queue`
+    int queue[8] = {};          // the queue once the bits were appended
+    int queueCount = 0;
+    int runningItem = -1;  // the gesture running then, -1 for none
+    // Dropped because the player was not eligible: the queue's entries, and the
+    // gesture that ran (`active` set), as they were.
+    int emptied[8] = {};
+    int emptiedCount = 0;
+    Gesture dropped;
+    // The items taken from the queue, in order, and how each was played.
+    int playedItems[8] = {};
+    Played played[8] = {};
+    int playedCount = 0;
+    int cancelledItem = -1;         // the gesture the stick cut short in this tick
+    bool cancelMadeChange = false;  // the cut made the item's change (it was not yet made)
+};
+
+// [SECTION] The model
+
 struct WheelModel {
     Features features;
     World world;
@@ -200,6 +253,7 @@ struct WheelModel {
     // holds the item and its slot is empty, flipped while its gesture has not yet
     // made the change.
     uint32_t takenOffMask = 0;
+    TickReport report;  // the latest tick's
 };
 
 // The library at rest in `world`, as the settling sequence leaves it (every
