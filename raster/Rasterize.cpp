@@ -11,12 +11,20 @@
 // and only to the segments that reach them: the nearest segment is among those,
 // or the pixel is too far from every segment for the distance to matter.
 //
+// A thin stroke is taken segment by segment instead: each segment writes its
+// distance into the pixels its reach can touch, the smallest kept per pixel,
+// and each pixel is stroked from that smallest: the nearest segment's distance
+// wherever the pixel is within reach of the path, and no coverage elsewhere.
+//
 // [SECTION] Segments by row
 // [SECTION] Reaches of a row   what fill and stroke walk (Scan.h's row walk)
 // [SECTION] FillPolygon
 // [SECTION] StrokePolyline
+// [SECTION] Thin strokes by their segments   StrokePolyline's other form
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 
 #include "raster/Canvas.h"
@@ -536,6 +544,136 @@ void StrokeNearColumns(uint8_t* row, const RowReaches& reaches, int32_t first, i
     }
 }
 
+// [SECTION] Thin strokes by their segments
+
+// A stroke taken segment by segment is taken in bands of its visited box of at
+// most this many pixels and rows: the smallest squared distance of each pixel, as
+// its float's bits (non-negative floats order as their bits), kept on the stack.
+constexpr size_t kMaxSplatPixels = 16384;
+constexpr size_t kMaxSplatRows = 512;
+// Strokes up to this reach (pixels) are taken segment by segment (an icon's
+// lines, a label's ink on screens up to about 1300 lines): a segment then
+// measures few pixels besides those near the outline, where the row by row form
+// pays for its reach on every row it spans. Wider strokes (a label's halo) cover
+// each pixel with the reaches of too many short segments.
+constexpr double kSplatReach = 4.0;
+// No segment reached the pixel: above the bits of every distance.
+constexpr uint32_t kNoDistance = 0xffffffffu;
+
+// The smallest squared distances to a path's segments, in the pixels of `box`
+// each segment's reach can touch: those within its reach's bounding box and
+// within `reach` of its line. Every pixel within `reach` of the path holds the
+// smallest over all segments (its nearest segment reached it); `spans` gets, per
+// row of the box, the columns that hold any (empty: first > last).
+void SplatDistances(const tg::Path& path, bool closed, double reach, Columns rows, Columns columns,
+                    uint32_t* best, Columns* spans) {
+    const size_t width = static_cast<size_t>(columns.last - columns.first + 1);
+    for (int32_t row = rows.first; row <= rows.last; ++row) spans[row - rows.first] = {1, 0};
+    const size_t k = path.size();
+    for (size_t i = 0; i < (closed ? k : k - 1); ++i) {
+        const tg::P a = path[i];
+        const tg::P b = path[i + 1 < k ? i + 1 : 0];
+        const float ex = b.x - a.x;
+        const float ey = b.y - a.y;
+        const float lengthSq = ex * ex + ey * ey;
+        const double dex = static_cast<double>(b.x) - a.x;
+        const double dey = static_cast<double>(b.y) - a.y;
+        // Within `reach` of the line: x in lineCentre + lineSlope cy -/+ half.
+        const double half = dey != 0.0 ? reach * std::sqrt(dex * dex + dey * dey) / std::fabs(dey)
+                                       : raster::kInfinity;
+        const double lineSlope = dey != 0.0 ? dex / dey : 0.0;
+        const double lineCentre = static_cast<double>(a.x) - a.y * lineSlope;
+        const raster::Interval xs{std::min<double>(a.x, b.x) - reach,
+                                  std::max<double>(a.x, b.x) + reach};
+        const Columns segmentRows = raster::ColumnsWithin(
+            {std::min<double>(a.y, b.y) - reach, std::max<double>(a.y, b.y) + reach}, 0.5,
+            rows.first, rows.last);
+        for (int32_t row = segmentRows.first; row <= segmentRows.last; ++row) {
+            const float cy = static_cast<float>(row) + 0.5f;
+            const double centre = lineCentre + lineSlope * cy;
+            const Columns c =
+                raster::ColumnsWithin(raster::Intersect(xs, {centre - half, centre + half}), 0.5,
+                                      columns.first, columns.last);
+            if (raster::IsEmpty(c)) continue;
+            uint32_t* out = best + static_cast<size_t>(row - rows.first) * width -
+                            static_cast<ptrdiff_t>(columns.first);
+            Columns& span = spans[row - rows.first];
+            span = raster::IsEmpty(span)
+                       ? c
+                       : Columns{std::min(span.first, c.first), std::max(span.last, c.last)};
+            // tg::SegmentDistanceSquared, the row's part once.
+            const float dy = cy - a.y;
+            const float dyEy = dy * ey;
+            for (int32_t column = c.first; column <= c.last; ++column) {
+                const float dx = static_cast<float>(column) + 0.5f - a.x;
+                float t = 0.0f;
+                if (lengthSq > 1e-9f) {
+                    t = (dx * ex + dyEy) / lengthSq;
+                    if (t < 0.0f) t = 0.0f;
+                    if (t > 1.0f) t = 1.0f;
+                }
+                const float fx = dx - t * ex;
+                const float fy = dy - t * ey;
+                const float d = fx * fx + fy * fy;
+                uint32_t bits;
+                std::memcpy(&bits, &d, 4);
+                if (bits < out[column]) out[column] = bits;
+            }
+        }
+    }
+}
+
+// Strokes the rows `rows` from their smallest squared distances (SplatDistances):
+// each pixel of a row's span from its own, runs where it is fully covered. A
+// pixel no segment reached is beyond the reach of the path, as is one whose
+// smallest distance is not its nearest segment's: neither gets coverage.
+void StrokeFromDistances(Canvas& canvas, Columns rows, Columns columns, const uint32_t* best,
+                         const Columns* spans, float h, const raster::Paint& paint) {
+    const size_t width = static_cast<size_t>(columns.last - columns.first + 1);
+    auto full = [&paint](uint8_t* px) { raster::BlendPixel(px, paint, 1.0f); };
+    for (int32_t row = rows.first; row <= rows.last; ++row) {
+        const Columns span = spans[row - rows.first];
+        const uint32_t* distances = best + static_cast<size_t>(row - rows.first) * width -
+                                    static_cast<ptrdiff_t>(columns.first);
+        uint8_t* rowPixels = raster::RowOf(canvas, row);
+        int32_t run = span.last + 1;  // the first column of a fully covered run, if any
+        for (int32_t column = span.first; column <= span.last; ++column) {
+            float coverage = 0.0f;
+            if (distances[column] != kNoDistance) {
+                float d;
+                std::memcpy(&d, &distances[column], 4);
+                coverage = tg::EdgeCoverage(h - std::sqrt(d));
+            }
+            if (coverage >= 1.0f) {
+                if (run > column) run = column;
+                continue;
+            }
+            if (run < column) raster::ApplyToRun(rowPixels, run, column - 1, full);
+            run = span.last + 1;
+            if (coverage > 0.0f) {
+                raster::BlendPixel(raster::PixelIn(rowPixels, column), paint, coverage);
+            }
+        }
+        if (run <= span.last) raster::ApplyToRun(rowPixels, run, span.last, full);
+    }
+}
+
+// StrokePolyline segment by segment, for a visited box at most kMaxSplatPixels
+// wide: in bands of rows whose distances fit on the stack.
+void SplatStroke(Canvas& canvas, const tg::Path& path, bool closed, Columns rows, Columns columns,
+                 float h, double reach, const raster::Paint& paint) {
+    uint32_t best[kMaxSplatPixels];
+    Columns spans[kMaxSplatRows];  // the columns SplatDistances wrote, per row
+    const size_t width = static_cast<size_t>(columns.last - columns.first + 1);
+    const auto bandRows = static_cast<int32_t>(std::min(kMaxSplatPixels / width, kMaxSplatRows));
+    for (int32_t top = rows.first; top <= rows.last; top += bandRows) {
+        const Columns band{top, std::min(rows.last, top + bandRows - 1)};
+        std::memset(best, 0xff, width * static_cast<size_t>(band.last - band.first + 1) * 4u);
+        SplatDistances(path, closed, reach, band, columns, best, spans);
+        StrokeFromDistances(canvas, band, columns, best, spans, h, paint);
+    }
+}
+
 }  // namespace
 
 void Canvas::StrokePolyline(const tg::Path& path, PolylineKind kind, const CanvasColor& colour,
@@ -562,6 +700,11 @@ void Canvas::StrokePolyline(const tg::Path& path, PolylineKind kind, const Canva
     const double m = raster::SafetyMargin(scale);
     const double reach = static_cast<double>(h) + 0.5 + m;  // beyond: coverage 0
     const double core = static_cast<double>(h) - 0.5 - m;   // within: coverage 1
+    if (reach <= kSplatReach &&
+        static_cast<size_t>(columns.last - columns.first + 1) <= kMaxSplatPixels) {
+        SplatStroke(*this, path, closed, rows, columns, h, reach, paint);
+        return;
+    }
     RowSweep sweep(path, closed, reach, core, rows);
     RowReaches reaches;
     for (int32_t row = rows.first; row <= rows.last; ++row) {
