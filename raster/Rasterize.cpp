@@ -560,14 +560,29 @@ constexpr double kSplatReach = 4.0;
 // No segment reached the pixel: above the bits of every distance.
 constexpr uint32_t kNoDistance = 0xffffffffu;
 
+// The bits of a squared distance below which a pixel is fully covered: within
+// `core` of a segment (0: none, when core <= 0). Rounded down, the float square
+// below core^2.
+inline uint32_t FullCoverBits(double core) {
+    if (!(core > 0.0)) return 0;
+    float square = static_cast<float>(core * core);
+    if (static_cast<double>(square) > core * core) {
+        square = std::nextafter(square, 0.0f);
+    }
+    uint32_t bits;
+    std::memcpy(&bits, &square, 4);
+    return bits;
+}
+
 // The smallest squared distances to a path's segments, in the pixels of `box`
 // each segment's reach can touch: those within its reach's bounding box and
 // within `reach` of its line. Every pixel within `reach` of the path holds the
 // smallest over all segments (its nearest segment reached it); `spans` gets, per
 // row of the box, the columns that hold any (empty: first > last).
-void SplatDistances(const tg::Path& path, bool closed, double reach, Columns rows, Columns columns,
-                    uint32_t* best, Columns* spans) {
+void SplatDistances(const tg::Path& path, bool closed, double reach, double core, Columns rows,
+                    Columns columns, uint32_t* best, Columns* spans) {
     const size_t width = static_cast<size_t>(columns.last - columns.first + 1);
+    const uint32_t fullBits = FullCoverBits(core);
     for (int32_t row = rows.first; row <= rows.last; ++row) spans[row - rows.first] = {1, 0};
     const size_t k = path.size();
     for (size_t i = 0; i < (closed ? k : k - 1); ++i) {
@@ -605,6 +620,7 @@ void SplatDistances(const tg::Path& path, bool closed, double reach, Columns row
             const float dy = cy - a.y;
             const float dyEy = dy * ey;
             for (int32_t column = c.first; column <= c.last; ++column) {
+                if (out[column] < fullBits) continue;  // fully covered whatever is nearer
                 const float dx = static_cast<float>(column) + 0.5f - a.x;
                 float t = 0.0f;
                 if (lengthSq > 1e-9f) {
@@ -661,7 +677,7 @@ void StrokeFromDistances(Canvas& canvas, Columns rows, Columns columns, const ui
 // StrokePolyline segment by segment, for a visited box at most kMaxSplatPixels
 // wide: in bands of rows whose distances fit on the stack.
 void SplatStroke(Canvas& canvas, const tg::Path& path, bool closed, Columns rows, Columns columns,
-                 float h, double reach, const raster::Paint& paint) {
+                 float h, double reach, double core, const raster::Paint& paint) {
     uint32_t best[kMaxSplatPixels];
     Columns spans[kMaxSplatRows];  // the columns SplatDistances wrote, per row
     const size_t width = static_cast<size_t>(columns.last - columns.first + 1);
@@ -669,7 +685,7 @@ void SplatStroke(Canvas& canvas, const tg::Path& path, bool closed, Columns rows
     for (int32_t top = rows.first; top <= rows.last; top += bandRows) {
         const Columns band{top, std::min(rows.last, top + bandRows - 1)};
         std::memset(best, 0xff, width * static_cast<size_t>(band.last - band.first + 1) * 4u);
-        SplatDistances(path, closed, reach, band, columns, best, spans);
+        SplatDistances(path, closed, reach, core, band, columns, best, spans);
         StrokeFromDistances(canvas, band, columns, best, spans, h, paint);
     }
 }
@@ -702,7 +718,7 @@ void Canvas::StrokePolyline(const tg::Path& path, PolylineKind kind, const Canva
     const double core = static_cast<double>(h) - 0.5 - m;   // within: coverage 1
     if (reach <= kSplatReach &&
         static_cast<size_t>(columns.last - columns.first + 1) <= kMaxSplatPixels) {
-        SplatStroke(*this, path, closed, rows, columns, h, reach, paint);
+        SplatStroke(*this, path, closed, rows, columns, h, reach, core, paint);
         return;
     }
     RowSweep sweep(path, closed, reach, core, rows);
