@@ -644,7 +644,8 @@ void SplatDistances(const tg::Path& path, bool closed, double reach, double core
 // pixel no segment reached is beyond the reach of the path, as is one whose
 // smallest distance is not its nearest segment's: neither gets coverage.
 void StrokeFromDistances(Canvas& canvas, Columns rows, Columns columns, const uint32_t* best,
-                         const Columns* spans, float h, const raster::Paint& paint) {
+                         const Columns* spans, float h, uint32_t fullBits,
+                         const raster::Paint& paint) {
     const size_t width = static_cast<size_t>(columns.last - columns.first + 1);
     auto full = [&paint](uint8_t* px) { raster::BlendPixel(px, paint, 1.0f); };
     for (int32_t row = rows.first; row <= rows.last; ++row) {
@@ -654,11 +655,15 @@ void StrokeFromDistances(Canvas& canvas, Columns rows, Columns columns, const ui
         uint8_t* rowPixels = raster::RowOf(canvas, row);
         int32_t run = span.last + 1;  // the first column of a fully covered run, if any
         for (int32_t column = span.first; column <= span.last; ++column) {
-            float coverage = 0.0f;
-            if (distances[column] != kNoDistance) {
-                float d;
-                std::memcpy(&d, &distances[column], 4);
-                coverage = tg::EdgeCoverage(h - std::sqrt(d));
+            const uint32_t bits = distances[column];
+            float coverage = 1.0f;  // within the core of a segment: fully covered
+            if (bits >= fullBits) {
+                coverage = 0.0f;
+                if (bits != kNoDistance) {
+                    float d;
+                    std::memcpy(&d, &bits, 4);
+                    coverage = tg::EdgeCoverage(h - std::sqrt(d));
+                }
             }
             if (coverage >= 1.0f) {
                 if (run > column) run = column;
@@ -686,7 +691,7 @@ void SplatStroke(Canvas& canvas, const tg::Path& path, bool closed, Columns rows
         const Columns band{top, std::min(rows.last, top + bandRows - 1)};
         std::memset(best, 0xff, width * static_cast<size_t>(band.last - band.first + 1) * 4u);
         SplatDistances(path, closed, reach, core, band, columns, best, spans);
-        StrokeFromDistances(canvas, band, columns, best, spans, h, paint);
+        StrokeFromDistances(canvas, band, columns, best, spans, h, FullCoverBits(core), paint);
     }
 }
 
