@@ -552,11 +552,12 @@ void StrokeNearColumns(uint8_t* row, const RowReaches& reaches, int32_t first, i
 constexpr size_t kMaxSplatPixels = 16384;
 constexpr size_t kMaxSplatRows = 512;
 // Strokes up to this reach (pixels) are taken segment by segment (an icon's
-// lines, a label's ink on screens up to about 1300 lines): a segment then
-// measures few pixels besides those near the outline, where the row by row form
-// pays for its reach on every row it spans. Wider strokes (a label's halo) cover
-// each pixel with the reaches of too many short segments.
-constexpr double kSplatReach = 4.0;
+// lines; a label's ink on screens up to about 1650 lines, its halo up to about
+// 950): a segment then measures few pixels besides those near the outline, where
+// the row by row form pays for its reach on every row it spans. Wider strokes
+// cover each pixel with the reaches of too many short segments (measured: the
+// halo at 1080 lines, the ink at 2160, are cheaper row by row).
+constexpr double kSplatReach = 5.0;
 // No segment reached the pixel: above the bits of every distance.
 constexpr uint32_t kNoDistance = 0xffffffffu;
 
