@@ -22,6 +22,7 @@
 // [SECTION] StrokePolyline
 // [SECTION] Thin strokes by their segments   StrokePolyline's other form
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -575,16 +576,49 @@ inline uint32_t FullCoverBits(double core) {
     return bits;
 }
 
+// The columns of one row SplatDistances wrote, as up to kMaxPieces runs: a row
+// crossing an outline twice leaves the inside between unwritten, and unread.
+constexpr int kMaxPieces = 4;
+struct RowPieces {
+    Columns pieces[kMaxPieces];  // in no order; they may overlap
+    int count;
+};
+
+// Adds columns c to a row's pieces: into one they touch or come within 3
+// columns of, else as a new one, else into the nearest.
+inline void AddPiece(RowPieces& row, Columns c) {
+    int nearest = 0;
+    int32_t nearestGap = INT32_MAX;
+    for (int i = 0; i < row.count; ++i) {
+        Columns& p = row.pieces[i];
+        const int32_t gap = std::max(c.first - p.last, p.first - c.last);
+        if (gap <= 3) {
+            p = {std::min(p.first, c.first), std::max(p.last, c.last)};
+            return;
+        }
+        if (gap < nearestGap) {
+            nearestGap = gap;
+            nearest = i;
+        }
+    }
+    if (row.count < kMaxPieces) {
+        row.pieces[row.count++] = c;
+        return;
+    }
+    Columns& p = row.pieces[nearest];
+    p = {std::min(p.first, c.first), std::max(p.last, c.last)};
+}
+
 // The smallest squared distances to a path's segments, in the pixels of `box`
 // each segment's reach can touch: those within its reach's bounding box and
 // within `reach` of its line. Every pixel within `reach` of the path holds the
-// smallest over all segments (its nearest segment reached it); `spans` gets, per
-// row of the box, the columns that hold any (empty: first > last).
+// smallest over all segments (its nearest segment reached it); `written` gets, per
+// row of the box, pieces holding every column written.
 void SplatDistances(const tg::Path& path, bool closed, double reach, double core, Columns rows,
-                    Columns columns, uint32_t* best, Columns* spans) {
+                    Columns columns, uint32_t* best, RowPieces* written) {
     const size_t width = static_cast<size_t>(columns.last - columns.first + 1);
     const uint32_t fullBits = FullCoverBits(core);
-    for (int32_t row = rows.first; row <= rows.last; ++row) spans[row - rows.first] = {1, 0};
+    for (int32_t row = rows.first; row <= rows.last; ++row) written[row - rows.first].count = 0;
     const size_t k = path.size();
     for (size_t i = 0; i < (closed ? k : k - 1); ++i) {
         const tg::P a = path[i];
@@ -613,10 +647,7 @@ void SplatDistances(const tg::Path& path, bool closed, double reach, double core
             if (raster::IsEmpty(c)) continue;
             uint32_t* out = best + static_cast<size_t>(row - rows.first) * width -
                             static_cast<ptrdiff_t>(columns.first);
-            Columns& span = spans[row - rows.first];
-            span = raster::IsEmpty(span)
-                       ? c
-                       : Columns{std::min(span.first, c.first), std::max(span.last, c.last)};
+            AddPiece(written[row - rows.first], c);
             // tg::SegmentDistanceSquared, the row's part once.
             const float dy = cy - a.y;
             const float dyEy = dy * ey;
@@ -640,43 +671,66 @@ void SplatDistances(const tg::Path& path, bool closed, double reach, double core
     }
 }
 
-// Strokes the rows `rows` from their smallest squared distances (SplatDistances):
-// each pixel of a row's span from its own, runs where it is fully covered. A
-// pixel no segment reached is beyond the reach of the path, as is one whose
-// smallest distance is not its nearest segment's: neither gets coverage.
+// Strokes the pixels [span.first, span.last] of one row from their smallest
+// squared distances: each from its own, runs where it is fully covered. A pixel no
+// segment reached is beyond the reach of the path, as is one whose smallest
+// distance is not its nearest segment's: neither gets coverage.
+void StrokeSpan(uint8_t* rowPixels, const uint32_t* distances, Columns span, float h,
+                uint32_t fullBits, const raster::Paint& paint) {
+    auto full = [&paint](uint8_t* px) { raster::BlendPixel(px, paint, 1.0f); };
+    int32_t run = span.last + 1;  // the first column of a fully covered run, if any
+    for (int32_t column = span.first; column <= span.last; ++column) {
+        const uint32_t bits = distances[column];
+        float coverage = 1.0f;  // within the core of a segment: fully covered
+        if (bits >= fullBits) {
+            coverage = 0.0f;
+            if (bits != kNoDistance) {
+                float d;
+                std::memcpy(&d, &bits, 4);
+                coverage = tg::EdgeCoverage(h - std::sqrt(d));
+            }
+        }
+        if (coverage >= 1.0f) {
+            if (run > column) run = column;
+            continue;
+        }
+        if (run < column) raster::ApplyToRun(rowPixels, run, column - 1, full);
+        run = span.last + 1;
+        if (coverage > 0.0f) {
+            raster::BlendPixel(raster::PixelIn(rowPixels, column), paint, coverage);
+        }
+    }
+    if (run <= span.last) raster::ApplyToRun(rowPixels, run, span.last, full);
+}
+
+// Strokes the rows `rows` from their smallest squared distances (SplatDistances),
+// each row's pieces left to right, the columns two pieces share once.
 void StrokeFromDistances(Canvas& canvas, Columns rows, Columns columns, const uint32_t* best,
-                         const Columns* spans, float h, uint32_t fullBits,
+                         const RowPieces* written, float h, uint32_t fullBits,
                          const raster::Paint& paint) {
     const size_t width = static_cast<size_t>(columns.last - columns.first + 1);
-    auto full = [&paint](uint8_t* px) { raster::BlendPixel(px, paint, 1.0f); };
     for (int32_t row = rows.first; row <= rows.last; ++row) {
-        const Columns span = spans[row - rows.first];
+        RowPieces pieces = written[row - rows.first];
+        for (int i = 1; i < pieces.count; ++i) {  // a few: insertion
+            const Columns moving = pieces.pieces[i];
+            int j = i;
+            for (; j > 0 && pieces.pieces[j - 1].first > moving.first; --j) {
+                pieces.pieces[j] = pieces.pieces[j - 1];
+            }
+            pieces.pieces[j] = moving;
+        }
         const uint32_t* distances = best + static_cast<size_t>(row - rows.first) * width -
                                     static_cast<ptrdiff_t>(columns.first);
         uint8_t* rowPixels = raster::RowOf(canvas, row);
-        int32_t run = span.last + 1;  // the first column of a fully covered run, if any
-        for (int32_t column = span.first; column <= span.last; ++column) {
-            const uint32_t bits = distances[column];
-            float coverage = 1.0f;  // within the core of a segment: fully covered
-            if (bits >= fullBits) {
-                coverage = 0.0f;
-                if (bits != kNoDistance) {
-                    float d;
-                    std::memcpy(&d, &bits, 4);
-                    coverage = tg::EdgeCoverage(h - std::sqrt(d));
-                }
-            }
-            if (coverage >= 1.0f) {
-                if (run > column) run = column;
-                continue;
-            }
-            if (run < column) raster::ApplyToRun(rowPixels, run, column - 1, full);
-            run = span.last + 1;
-            if (coverage > 0.0f) {
-                raster::BlendPixel(raster::PixelIn(rowPixels, column), paint, coverage);
-            }
+        int32_t done = INT32_MIN;  // the columns up to here are stroked
+        for (int p = 0; p < pieces.count; ++p) {
+            const Columns span{done == INT32_MIN ? pieces.pieces[p].first
+                                                 : std::max(pieces.pieces[p].first, done + 1),
+                               pieces.pieces[p].last};
+            if (span.first > span.last) continue;
+            StrokeSpan(rowPixels, distances, span, h, fullBits, paint);
+            done = span.last;
         }
-        if (run <= span.last) raster::ApplyToRun(rowPixels, run, span.last, full);
     }
 }
 
@@ -685,14 +739,14 @@ void StrokeFromDistances(Canvas& canvas, Columns rows, Columns columns, const ui
 void SplatStroke(Canvas& canvas, const tg::Path& path, bool closed, Columns rows, Columns columns,
                  float h, double reach, double core, const raster::Paint& paint) {
     uint32_t best[kMaxSplatPixels];
-    Columns spans[kMaxSplatRows];  // the columns SplatDistances wrote, per row
+    RowPieces pieces[kMaxSplatRows];  // the columns SplatDistances wrote, per row
     const size_t width = static_cast<size_t>(columns.last - columns.first + 1);
     const auto bandRows = static_cast<int32_t>(std::min(kMaxSplatPixels / width, kMaxSplatRows));
     for (int32_t top = rows.first; top <= rows.last; top += bandRows) {
         const Columns band{top, std::min(rows.last, top + bandRows - 1)};
         std::memset(best, 0xff, width * static_cast<size_t>(band.last - band.first + 1) * 4u);
-        SplatDistances(path, closed, reach, core, band, columns, best, spans);
-        StrokeFromDistances(canvas, band, columns, best, spans, h, FullCoverBits(core), paint);
+        SplatDistances(path, closed, reach, core, band, columns, best, pieces);
+        StrokeFromDistances(canvas, band, columns, best, pieces, h, FullCoverBits(core), paint);
     }
 }
 
