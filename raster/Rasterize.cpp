@@ -93,7 +93,8 @@ Segment MakeSegment(tg::P a, tg::P b, double reach, double core) {
     const double ey = g.by - g.ay;
     const double lengthSq = ex * ex + ey * ey;
     const double inf = raster::kInfinity;
-    if (!(lengthSq > 0.0)) {  // a point: its discs alone
+    if (!(lengthSq > 0.0)) {  // a point: its discs alone (its line any through it)
+        g.reachHalf = inf;
         g.reachTop = g.coreTop = inf;
         g.reachBottom = g.coreBottom = -inf;
         return g;
@@ -286,10 +287,16 @@ size_t MergedColumns(Item* items, size_t count, IntervalOf&& of, Columns columns
 
 // Fills `out` with the reaches on the row of the segments active there: the x
 // within `reach` of a segment (its body and end discs), and, when core > 0,
-// within `core`. Puts `active` in the order of the reaches for the next row (the
-// segments that reach nothing after them), so that they come nearly sorted.
-void GatherReaches(const RowSweep& sweep, uint16_t* active, size_t activeCount, int32_t row,
-                   double reach, double core, Columns columns, RowReaches& out) {
+// within `core`. With `Boxed` (a fill's thin reach) a reach is taken as the x
+// within `reach` of the segment's line and of its bounding box, which hold its
+// capsule: a few more pixels measured about its ends, none of the discs'
+// arithmetic. Puts `active` in the order of the reaches for the next row (the
+// segments that reach nothing after them), so that they come nearly sorted. Kept
+// out of line: inlined into a rasteriser's row loop it made the loop dearer.
+template <bool Boxed>
+[[gnu::noinline]] void GatherReaches(const RowSweep& sweep, uint16_t* active, size_t activeCount,
+                                     int32_t row, double reach, double core, Columns columns,
+                                     RowReaches& out) {
     const float fcy = static_cast<float>(row) + 0.5f;
     const double cy = fcy;
     const double reachSq = reach * reach;
@@ -311,9 +318,12 @@ void GatherReaches(const RowSweep& sweep, uint16_t* active, size_t activeCount, 
         const double dyB = cy - g.by;
         const double wA = reachSq - dyA * dyA;
         const double wB = reachSq - dyB * dyB;
-        const raster::Interval nearX = CapsuleOnRow(
-            std::max(alongLo, centre - g.reachHalf), std::min(alongHi, centre + g.reachHalf),
-            cy >= g.reachTop && cy <= g.reachBottom, g.ax, wA, g.bx, wB);
+        const raster::Interval nearX =
+            Boxed ? raster::Interval{std::max(std::min(g.ax, g.bx) - reach, centre - g.reachHalf),
+                                     std::min(std::max(g.ax, g.bx) + reach, centre + g.reachHalf)}
+                  : CapsuleOnRow(std::max(alongLo, centre - g.reachHalf),
+                                 std::min(alongHi, centre + g.reachHalf),
+                                 cy >= g.reachTop && cy <= g.reachBottom, g.ax, wA, g.bx, wB);
         if (!(nearX.lo <= nearX.hi && nearX.hi >= leftmost && nearX.lo <= rightmost)) {
             missed[missedCount++] = active[i];
             continue;
@@ -478,7 +488,7 @@ void Canvas::FillPolygon(const tg::Path& path, const CanvasColor& colour, FillMo
         size_t activeCount = 0;
         uint16_t* active = sweep.Active(row, activeCount);
         const size_t crossingCount = RowCrossings(sweep, active, activeCount, cy, crossings);
-        GatherReaches(sweep, active, activeCount, row, reach, 0.0, columns, reaches);
+        GatherReaches<true>(sweep, active, activeCount, row, reach, 0.0, columns, reaches);
         uint8_t* rowPixels = raster::RowOf(*this, row);
         auto inside = [&](int32_t first, int32_t last) {
             FillInsideRuns(rowPixels, crossings, crossingCount, first, last, cut, paint);
@@ -786,7 +796,7 @@ void Canvas::StrokePolyline(const tg::Path& path, PolylineKind kind, const Canva
     for (int32_t row = rows.first; row <= rows.last; ++row) {
         size_t activeCount = 0;
         uint16_t* active = sweep.Active(row, activeCount);
-        GatherReaches(sweep, active, activeCount, row, reach, core, columns, reaches);
+        GatherReaches<false>(sweep, active, activeCount, row, reach, core, columns, reaches);
         uint8_t* rowPixels = raster::RowOf(*this, row);
         auto outside = [](int32_t, int32_t) {};  // beyond every segment's reach
         auto near = [&](int32_t first, int32_t last) {
