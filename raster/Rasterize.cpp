@@ -22,9 +22,9 @@
 // [SECTION] StrokePolyline
 // [SECTION] Thin strokes by their segments   StrokePolyline's other form
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -560,15 +560,15 @@ void StrokeNearColumns(uint8_t* row, const RowReaches& reaches, int32_t first, i
 // A stroke taken segment by segment is taken in bands of its visited box of at
 // most this many pixels and rows: the smallest squared distance of each pixel, as
 // its float's bits (non-negative floats order as their bits), kept on the stack.
-constexpr size_t kMaxSplatPixels = 16384;
-constexpr size_t kMaxSplatRows = 512;
+constexpr size_t kMaxBandPixels = 16384;
+constexpr size_t kMaxBandRows = 512;
 // Strokes up to this reach (pixels) are taken segment by segment (an icon's
 // lines; a label's ink on screens up to about 1650 lines, its halo up to about
 // 950): a segment then measures few pixels besides those near the outline, where
 // the row by row form pays for its reach on every row it spans. Wider strokes
 // cover each pixel with the reaches of too many short segments (measured: the
 // halo at 1080 lines, the ink at 2160, are cheaper row by row).
-constexpr double kSplatReach = 5.0;
+constexpr double kBySegmentsReach = 5.0;
 // No segment reached the pixel: above the bits of every distance.
 constexpr uint32_t kNoDistance = 0xffffffffu;
 
@@ -586,7 +586,7 @@ inline uint32_t FullCoverBits(double core) {
     return bits;
 }
 
-// The columns of one row SplatDistances wrote, as up to kMaxPieces runs: a row
+// The columns of one row WriteSegmentDistances wrote, as up to kMaxPieces runs: a row
 // crossing an outline twice leaves the inside between unwritten, and unread.
 constexpr int kMaxPieces = 4;
 struct RowPieces {
@@ -624,8 +624,8 @@ inline void AddPiece(RowPieces& row, Columns c) {
 // within `reach` of its line. Every pixel within `reach` of the path holds the
 // smallest over all segments (its nearest segment reached it); `written` gets, per
 // row of the box, pieces holding every column written.
-void SplatDistances(const tg::Path& path, bool closed, double reach, double core, Columns rows,
-                    Columns columns, uint32_t* best, RowPieces* written) {
+void WriteSegmentDistances(const tg::Path& path, bool closed, double reach, double core,
+                           Columns rows, Columns columns, uint32_t* best, RowPieces* written) {
     const size_t width = static_cast<size_t>(columns.last - columns.first + 1);
     const uint32_t fullBits = FullCoverBits(core);
     for (int32_t row = rows.first; row <= rows.last; ++row) written[row - rows.first].count = 0;
@@ -682,9 +682,11 @@ void SplatDistances(const tg::Path& path, bool closed, double reach, double core
 }
 
 // Strokes the pixels [span.first, span.last] of one row from their smallest
-// squared distances: each from its own, runs where it is fully covered. A pixel no
-// segment reached is beyond the reach of the path, as is one whose smallest
-// distance is not its nearest segment's: neither gets coverage.
+// squared distances: each from its own, runs where it is fully covered. A pixel
+// within reach of the path holds its nearest segment's distance, or one within
+// the core of another segment (fully covered either way); a pixel no segment
+// reached, or whose value is not its nearest segment's, is beyond reach of the
+// path: neither gets coverage.
 void StrokeSpan(uint8_t* rowPixels, const uint32_t* distances, Columns span, float h,
                 uint32_t fullBits, const raster::Paint& paint) {
     auto full = [&paint](uint8_t* px) { raster::BlendPixel(px, paint, 1.0f); };
@@ -713,7 +715,7 @@ void StrokeSpan(uint8_t* rowPixels, const uint32_t* distances, Columns span, flo
     if (run <= span.last) raster::ApplyToRun(rowPixels, run, span.last, full);
 }
 
-// Strokes the rows `rows` from their smallest squared distances (SplatDistances),
+// Strokes the rows `rows` from their smallest squared distances (WriteSegmentDistances),
 // each row's pieces left to right, the columns two pieces share once.
 void StrokeFromDistances(Canvas& canvas, Columns rows, Columns columns, const uint32_t* best,
                          const RowPieces* written, float h, uint32_t fullBits,
@@ -744,18 +746,19 @@ void StrokeFromDistances(Canvas& canvas, Columns rows, Columns columns, const ui
     }
 }
 
-// StrokePolyline segment by segment, for a visited box at most kMaxSplatPixels
+// StrokePolyline segment by segment, for a visited box at most kMaxBandPixels
 // wide: in bands of rows whose distances fit on the stack.
-void SplatStroke(Canvas& canvas, const tg::Path& path, bool closed, Columns rows, Columns columns,
-                 float h, double reach, double core, const raster::Paint& paint) {
-    uint32_t best[kMaxSplatPixels];
-    RowPieces pieces[kMaxSplatRows];  // the columns SplatDistances wrote, per row
+void StrokeBySegments(Canvas& canvas, const tg::Path& path, bool closed, Columns rows,
+                      Columns columns, float h, double reach, double core,
+                      const raster::Paint& paint) {
+    uint32_t best[kMaxBandPixels];
+    RowPieces pieces[kMaxBandRows];  // the columns WriteSegmentDistances wrote, per row
     const size_t width = static_cast<size_t>(columns.last - columns.first + 1);
-    const auto bandRows = static_cast<int32_t>(std::min(kMaxSplatPixels / width, kMaxSplatRows));
+    const auto bandRows = static_cast<int32_t>(std::min(kMaxBandPixels / width, kMaxBandRows));
     for (int32_t top = rows.first; top <= rows.last; top += bandRows) {
         const Columns band{top, std::min(rows.last, top + bandRows - 1)};
         std::memset(best, 0xff, width * static_cast<size_t>(band.last - band.first + 1) * 4u);
-        SplatDistances(path, closed, reach, core, band, columns, best, pieces);
+        WriteSegmentDistances(path, closed, reach, core, band, columns, best, pieces);
         StrokeFromDistances(canvas, band, columns, best, pieces, h, FullCoverBits(core), paint);
     }
 }
@@ -786,9 +789,9 @@ void Canvas::StrokePolyline(const tg::Path& path, PolylineKind kind, const Canva
     const double m = raster::SafetyMargin(scale);
     const double reach = static_cast<double>(h) + 0.5 + m;  // beyond: coverage 0
     const double core = static_cast<double>(h) - 0.5 - m;   // within: coverage 1
-    if (reach <= kSplatReach &&
-        static_cast<size_t>(columns.last - columns.first + 1) <= kMaxSplatPixels) {
-        SplatStroke(*this, path, closed, rows, columns, h, reach, core, paint);
+    if (reach <= kBySegmentsReach &&
+        static_cast<size_t>(columns.last - columns.first + 1) <= kMaxBandPixels) {
+        StrokeBySegments(*this, path, closed, rows, columns, h, reach, core, paint);
         return;
     }
     RowSweep sweep(path, closed, reach, core, rows);
