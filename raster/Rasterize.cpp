@@ -562,9 +562,9 @@ void StrokeNearColumns(uint8_t* row, const RowReaches& reaches, int32_t first, i
 // its float's bits (non-negative floats order as their bits), kept on the stack.
 constexpr size_t kMaxBandPixels = 16384;
 constexpr size_t kMaxBandRows = 512;
-// Strokes up to this reach (pixels) are taken segment by segment (an icon's
-// lines; a label's ink on screens up to about 1650 lines, its halo up to about
-// 950): a segment then measures few pixels besides those near the outline, where
+// Strokes up to this reach (pixels) are taken segment by segment (on screens up
+// to about 1650 lines every line of an icon and a label's ink, up to about 950
+// its halo too): a segment then measures few pixels besides those near the outline, where
 // the row by row form pays for its reach on every row it spans. Wider strokes
 // cover each pixel with the reaches of too many short segments (measured: the
 // halo at 1080 lines, the ink at 2160, are cheaper row by row).
