@@ -11,12 +11,21 @@
 // and only to the segments that reach them: the nearest segment is among those,
 // or the pixel is too far from every segment for the distance to matter.
 //
+// A thin stroke is taken segment by segment instead: each segment writes its
+// distance into the pixels its reach can touch, the smallest kept per pixel,
+// and each pixel is stroked from that smallest: the nearest segment's distance
+// wherever the pixel is within reach of the path, and no coverage elsewhere.
+//
 // [SECTION] Segments by row
 // [SECTION] Reaches of a row   what fill and stroke walk (Scan.h's row walk)
 // [SECTION] FillPolygon
 // [SECTION] StrokePolyline
+// [SECTION] Thin strokes by their segments   StrokePolyline's other form
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "raster/Canvas.h"
@@ -84,7 +93,8 @@ Segment MakeSegment(tg::P a, tg::P b, double reach, double core) {
     const double ey = g.by - g.ay;
     const double lengthSq = ex * ex + ey * ey;
     const double inf = raster::kInfinity;
-    if (!(lengthSq > 0.0)) {  // a point: its discs alone
+    if (!(lengthSq > 0.0)) {  // a point: its discs alone (its line any through it)
+        g.reachHalf = inf;
         g.reachTop = g.coreTop = inf;
         g.reachBottom = g.coreBottom = -inf;
         return g;
@@ -277,10 +287,16 @@ size_t MergedColumns(Item* items, size_t count, IntervalOf&& of, Columns columns
 
 // Fills `out` with the reaches on the row of the segments active there: the x
 // within `reach` of a segment (its body and end discs), and, when core > 0,
-// within `core`. Puts `active` in the order of the reaches for the next row (the
-// segments that reach nothing after them), so that they come nearly sorted.
-void GatherReaches(const RowSweep& sweep, uint16_t* active, size_t activeCount, int32_t row,
-                   double reach, double core, Columns columns, RowReaches& out) {
+// within `core`. With `Boxed` (a fill's thin reach) a reach is taken as the x
+// within `reach` of the segment's line and of its bounding box, which hold its
+// capsule: a few more pixels measured about its ends, none of the discs'
+// arithmetic. Puts `active` in the order of the reaches for the next row (the
+// segments that reach nothing after them), so that they come nearly sorted. Kept
+// out of line: inlined into a rasteriser's row loop it made the loop dearer.
+template <bool Boxed>
+[[gnu::noinline]] void GatherReaches(const RowSweep& sweep, uint16_t* active, size_t activeCount,
+                                     int32_t row, double reach, double core, Columns columns,
+                                     RowReaches& out) {
     const float fcy = static_cast<float>(row) + 0.5f;
     const double cy = fcy;
     const double reachSq = reach * reach;
@@ -302,9 +318,12 @@ void GatherReaches(const RowSweep& sweep, uint16_t* active, size_t activeCount, 
         const double dyB = cy - g.by;
         const double wA = reachSq - dyA * dyA;
         const double wB = reachSq - dyB * dyB;
-        const raster::Interval nearX = CapsuleOnRow(
-            std::max(alongLo, centre - g.reachHalf), std::min(alongHi, centre + g.reachHalf),
-            cy >= g.reachTop && cy <= g.reachBottom, g.ax, wA, g.bx, wB);
+        const raster::Interval nearX =
+            Boxed ? raster::Interval{std::max(std::min(g.ax, g.bx) - reach, centre - g.reachHalf),
+                                     std::min(std::max(g.ax, g.bx) + reach, centre + g.reachHalf)}
+                  : CapsuleOnRow(std::max(alongLo, centre - g.reachHalf),
+                                 std::min(alongHi, centre + g.reachHalf),
+                                 cy >= g.reachTop && cy <= g.reachBottom, g.ax, wA, g.bx, wB);
         if (!(nearX.lo <= nearX.hi && nearX.hi >= leftmost && nearX.lo <= rightmost)) {
             missed[missedCount++] = active[i];
             continue;
@@ -469,7 +488,7 @@ void Canvas::FillPolygon(const tg::Path& path, const CanvasColor& colour, FillMo
         size_t activeCount = 0;
         uint16_t* active = sweep.Active(row, activeCount);
         const size_t crossingCount = RowCrossings(sweep, active, activeCount, cy, crossings);
-        GatherReaches(sweep, active, activeCount, row, reach, 0.0, columns, reaches);
+        GatherReaches<true>(sweep, active, activeCount, row, reach, 0.0, columns, reaches);
         uint8_t* rowPixels = raster::RowOf(*this, row);
         auto inside = [&](int32_t first, int32_t last) {
             FillInsideRuns(rowPixels, crossings, crossingCount, first, last, cut, paint);
@@ -536,6 +555,214 @@ void StrokeNearColumns(uint8_t* row, const RowReaches& reaches, int32_t first, i
     }
 }
 
+// [SECTION] Thin strokes by their segments
+
+// A stroke taken segment by segment is taken in bands of its visited box of at
+// most this many pixels and rows: the smallest squared distance of each pixel, as
+// its float's bits (non-negative floats order as their bits), kept on the stack.
+constexpr size_t kMaxBandPixels = 16384;
+constexpr size_t kMaxBandRows = 512;
+// Strokes up to this reach (pixels) are taken segment by segment (on screens up
+// to about 1650 lines every line of an icon and a label's ink, up to about 950
+// its halo too): a segment then measures few pixels besides those near the outline, where
+// the row by row form pays for its reach on every row it spans. Wider strokes
+// cover each pixel with the reaches of too many short segments (measured: the
+// halo at 1080 lines, the ink at 2160, are cheaper row by row).
+constexpr double kBySegmentsReach = 5.0;
+// No segment reached the pixel: above the bits of every distance.
+constexpr uint32_t kNoDistance = 0xffffffffu;
+
+// The bits of a squared distance below which a pixel is fully covered: within
+// `core` of a segment (0: none, when core <= 0). Rounded down, the float square
+// below core^2.
+inline uint32_t FullCoverBits(double core) {
+    if (!(core > 0.0)) return 0;
+    float square = static_cast<float>(core * core);
+    if (static_cast<double>(square) > core * core) {
+        square = std::nextafter(square, 0.0f);
+    }
+    uint32_t bits;
+    std::memcpy(&bits, &square, 4);
+    return bits;
+}
+
+// The columns of one row WriteSegmentDistances wrote, as up to kMaxPieces runs: a row
+// crossing an outline twice leaves the inside between unwritten, and unread.
+constexpr int kMaxPieces = 4;
+struct RowPieces {
+    Columns pieces[kMaxPieces];  // in no order; they may overlap
+    int count;
+};
+
+// Adds columns c to a row's pieces: into one they touch or come within 3
+// columns of, else as a new one, else into the nearest.
+inline void AddPiece(RowPieces& row, Columns c) {
+    int nearest = 0;
+    int32_t nearestGap = INT32_MAX;
+    for (int i = 0; i < row.count; ++i) {
+        Columns& p = row.pieces[i];
+        const int32_t gap = std::max(c.first - p.last, p.first - c.last);
+        if (gap <= 3) {
+            p = {std::min(p.first, c.first), std::max(p.last, c.last)};
+            return;
+        }
+        if (gap < nearestGap) {
+            nearestGap = gap;
+            nearest = i;
+        }
+    }
+    if (row.count < kMaxPieces) {
+        row.pieces[row.count++] = c;
+        return;
+    }
+    Columns& p = row.pieces[nearest];
+    p = {std::min(p.first, c.first), std::max(p.last, c.last)};
+}
+
+// The smallest squared distances to a path's segments, in the pixels of `box`
+// each segment's reach can touch: those within its reach's bounding box and
+// within `reach` of its line. Every pixel within `reach` of the path holds the
+// smallest over all segments (its nearest segment reached it); `written` gets, per
+// row of the box, pieces holding every column written.
+void WriteSegmentDistances(const tg::Path& path, bool closed, double reach, double core,
+                           Columns rows, Columns columns, uint32_t* best, RowPieces* written) {
+    const size_t width = static_cast<size_t>(columns.last - columns.first + 1);
+    const uint32_t fullBits = FullCoverBits(core);
+    for (int32_t row = rows.first; row <= rows.last; ++row) written[row - rows.first].count = 0;
+    const size_t k = path.size();
+    for (size_t i = 0; i < (closed ? k : k - 1); ++i) {
+        const tg::P a = path[i];
+        const tg::P b = path[i + 1 < k ? i + 1 : 0];
+        const float ex = b.x - a.x;
+        const float ey = b.y - a.y;
+        const float lengthSq = ex * ex + ey * ey;
+        const double dex = static_cast<double>(b.x) - a.x;
+        const double dey = static_cast<double>(b.y) - a.y;
+        // Within `reach` of the line: x in lineCentre + lineSlope cy -/+ half.
+        const double half = dey != 0.0 ? reach * std::sqrt(dex * dex + dey * dey) / std::fabs(dey)
+                                       : raster::kInfinity;
+        const double lineSlope = dey != 0.0 ? dex / dey : 0.0;
+        const double lineCentre = static_cast<double>(a.x) - a.y * lineSlope;
+        const raster::Interval xs{std::min<double>(a.x, b.x) - reach,
+                                  std::max<double>(a.x, b.x) + reach};
+        const Columns segmentRows = raster::ColumnsWithin(
+            {std::min<double>(a.y, b.y) - reach, std::max<double>(a.y, b.y) + reach}, 0.5,
+            rows.first, rows.last);
+        for (int32_t row = segmentRows.first; row <= segmentRows.last; ++row) {
+            const float cy = static_cast<float>(row) + 0.5f;
+            const double centre = lineCentre + lineSlope * cy;
+            const Columns c =
+                raster::ColumnsWithin(raster::Intersect(xs, {centre - half, centre + half}), 0.5,
+                                      columns.first, columns.last);
+            if (raster::IsEmpty(c)) continue;
+            uint32_t* out = best + static_cast<size_t>(row - rows.first) * width -
+                            static_cast<ptrdiff_t>(columns.first);
+            AddPiece(written[row - rows.first], c);
+            // tg::SegmentDistanceSquared, the row's part once.
+            const float dy = cy - a.y;
+            const float dyEy = dy * ey;
+            for (int32_t column = c.first; column <= c.last; ++column) {
+                if (out[column] < fullBits) continue;  // fully covered whatever is nearer
+                const float dx = static_cast<float>(column) + 0.5f - a.x;
+                float t = 0.0f;
+                if (lengthSq > 1e-9f) {
+                    t = (dx * ex + dyEy) / lengthSq;
+                    if (t < 0.0f) t = 0.0f;
+                    if (t > 1.0f) t = 1.0f;
+                }
+                const float fx = dx - t * ex;
+                const float fy = dy - t * ey;
+                const float d = fx * fx + fy * fy;
+                uint32_t bits;
+                std::memcpy(&bits, &d, 4);
+                if (bits < out[column]) out[column] = bits;
+            }
+        }
+    }
+}
+
+// Strokes the pixels [span.first, span.last] of one row from their smallest
+// squared distances: each from its own, runs where it is fully covered. A pixel
+// within reach of the path holds its nearest segment's distance, or one within
+// the core of another segment (fully covered either way); a pixel no segment
+// reached, or whose value is not its nearest segment's, is beyond reach of the
+// path: neither gets coverage.
+void StrokeSpan(uint8_t* rowPixels, const uint32_t* distances, Columns span, float h,
+                uint32_t fullBits, const raster::Paint& paint) {
+    auto full = [&paint](uint8_t* px) { raster::BlendPixel(px, paint, 1.0f); };
+    int32_t run = span.last + 1;  // the first column of a fully covered run, if any
+    for (int32_t column = span.first; column <= span.last; ++column) {
+        const uint32_t bits = distances[column];
+        float coverage = 1.0f;  // within the core of a segment: fully covered
+        if (bits >= fullBits) {
+            coverage = 0.0f;
+            if (bits != kNoDistance) {
+                float d;
+                std::memcpy(&d, &bits, 4);
+                coverage = tg::EdgeCoverage(h - std::sqrt(d));
+            }
+        }
+        if (coverage >= 1.0f) {
+            if (run > column) run = column;
+            continue;
+        }
+        if (run < column) raster::ApplyToRun(rowPixels, run, column - 1, full);
+        run = span.last + 1;
+        if (coverage > 0.0f) {
+            raster::BlendPixel(raster::PixelIn(rowPixels, column), paint, coverage);
+        }
+    }
+    if (run <= span.last) raster::ApplyToRun(rowPixels, run, span.last, full);
+}
+
+// Strokes the rows `rows` from their smallest squared distances (WriteSegmentDistances),
+// each row's pieces left to right, the columns two pieces share once.
+void StrokeFromDistances(Canvas& canvas, Columns rows, Columns columns, const uint32_t* best,
+                         const RowPieces* written, float h, uint32_t fullBits,
+                         const raster::Paint& paint) {
+    const size_t width = static_cast<size_t>(columns.last - columns.first + 1);
+    for (int32_t row = rows.first; row <= rows.last; ++row) {
+        RowPieces pieces = written[row - rows.first];
+        for (int i = 1; i < pieces.count; ++i) {  // a few: insertion
+            const Columns moving = pieces.pieces[i];
+            int j = i;
+            for (; j > 0 && pieces.pieces[j - 1].first > moving.first; --j) {
+                pieces.pieces[j] = pieces.pieces[j - 1];
+            }
+            pieces.pieces[j] = moving;
+        }
+        const uint32_t* distances = best + static_cast<size_t>(row - rows.first) * width -
+                                    static_cast<ptrdiff_t>(columns.first);
+        uint8_t* rowPixels = raster::RowOf(canvas, row);
+        int32_t done = INT32_MIN;  // the columns up to here are stroked
+        for (int p = 0; p < pieces.count; ++p) {
+            const Columns span{done == INT32_MIN ? pieces.pieces[p].first
+                                                 : std::max(pieces.pieces[p].first, done + 1),
+                               pieces.pieces[p].last};
+            if (span.first > span.last) continue;
+            StrokeSpan(rowPixels, distances, span, h, fullBits, paint);
+            done = span.last;
+        }
+    }
+}
+
+// StrokePolyline segment by segment, for a visited box at most kMaxBandPixels
+// wide: in bands of rows whose distances fit on the stack.
+void StrokeBySegments(Canvas& canvas, const tg::Path& path, bool closed, Columns rows,
+                      Columns columns, float h, double reach, double core,
+                      const raster::Paint& paint) {
+    uint32_t best[kMaxBandPixels];
+    RowPieces pieces[kMaxBandRows];  // the columns WriteSegmentDistances wrote, per row
+    const size_t width = static_cast<size_t>(columns.last - columns.first + 1);
+    const auto bandRows = static_cast<int32_t>(std::min(kMaxBandPixels / width, kMaxBandRows));
+    for (int32_t top = rows.first; top <= rows.last; top += bandRows) {
+        const Columns band{top, std::min(rows.last, top + bandRows - 1)};
+        std::memset(best, 0xff, width * static_cast<size_t>(band.last - band.first + 1) * 4u);
+        WriteSegmentDistances(path, closed, reach, core, band, columns, best, pieces);
+        StrokeFromDistances(canvas, band, columns, best, pieces, h, FullCoverBits(core), paint);
+    }
+}
+
 }  // namespace
 
 void Canvas::StrokePolyline(const tg::Path& path, PolylineKind kind, const CanvasColor& colour,
@@ -562,12 +789,17 @@ void Canvas::StrokePolyline(const tg::Path& path, PolylineKind kind, const Canva
     const double m = raster::SafetyMargin(scale);
     const double reach = static_cast<double>(h) + 0.5 + m;  // beyond: coverage 0
     const double core = static_cast<double>(h) - 0.5 - m;   // within: coverage 1
+    if (reach <= kBySegmentsReach &&
+        static_cast<size_t>(columns.last - columns.first + 1) <= kMaxBandPixels) {
+        StrokeBySegments(*this, path, closed, rows, columns, h, reach, core, paint);
+        return;
+    }
     RowSweep sweep(path, closed, reach, core, rows);
     RowReaches reaches;
     for (int32_t row = rows.first; row <= rows.last; ++row) {
         size_t activeCount = 0;
         uint16_t* active = sweep.Active(row, activeCount);
-        GatherReaches(sweep, active, activeCount, row, reach, core, columns, reaches);
+        GatherReaches<false>(sweep, active, activeCount, row, reach, core, columns, reaches);
         uint8_t* rowPixels = raster::RowOf(*this, row);
         auto outside = [](int32_t, int32_t) {};  // beyond every segment's reach
         auto near = [&](int32_t first, int32_t last) {

@@ -22,7 +22,12 @@
 # (armv7: "EMULATOR=qemu-arm;-L;/usr/arm-linux-gnueabihf", build/armv7, build-instructions-armv7.txt.)
 # FIGURES holds one line per screen height: "HEIGHT INSTRUCTIONS"; lines starting
 # with # are comments and are kept by UPDATE. HEIGHTS (a list) measures other
-# heights and compares none.
+# heights and compares none; with PICTURES=ON it measures each picture of the
+# build alone at those heights (the build's jobs as it draws them: the ring, the
+# hover and state wedges of each sector, each icon with its dimmed copy, each
+# label), e.g. -D HEIGHTS=1080 -D PICTURES=ON. With COUNTER=qemu, FUNCTIONS=ON
+# prints besides where the instructions go, function by function (the plugin's
+# functions=on), for each height of HEIGHTS or, with PICTURES=ON, each picture.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -43,7 +48,11 @@ elseif(COUNTER STREQUAL "qemu")
   if(NOT PLUGIN OR NOT EXISTS "${PLUGIN}")
     message(FATAL_ERROR "no instruction-counting plugin at '${PLUGIN}' (the target vestaro_count_instructions builds it)")
   endif()
-  set(counter_command ${EMULATOR} -plugin ${PLUGIN} -d plugin)
+  set(plugin_arguments "")
+  if(FUNCTIONS)
+    set(plugin_arguments ",functions=on")
+  endif()
+  set(counter_command ${EMULATOR} -plugin ${PLUGIN}${plugin_arguments} -d plugin)
   set(count_pattern "vestaro instructions: ([0-9]+)")
 else()
   message(FATAL_ERROR "COUNTER must be valgrind or qemu, not '${COUNTER}'")
@@ -61,9 +70,43 @@ function(count_instructions height out)
   endif()
   string(REPLACE "," "" count "${CMAKE_MATCH_1}")
   set(${out} ${count} PARENT_SCOPE)
+  if(FUNCTIONS AND NOT "${height}" STREQUAL "0")
+    string(REGEX MATCHALL "vestaro function: [^\n]*" functions "${errors}")
+    foreach(function IN LISTS functions)
+      string(REPLACE "vestaro function: " "" function "${function}")
+      message(STATUS "  ${function}")
+    endforeach()
+  endif()
 endfunction()
 
 count_instructions(0 baseline)
+
+if(PICTURES)
+  if(NOT HEIGHTS)
+    message(FATAL_ERROR "PICTURES needs the heights to measure: -D HEIGHTS=1080")
+  endif()
+  set(items HAT MASK SHIRT PANTS SHOES CHAIN WATCH)
+  set(pictures ring)
+  foreach(item IN LISTS items)
+    list(APPEND pictures "wedges ${item}")
+  endforeach()
+  foreach(item IN LISTS items)
+    list(APPEND pictures "icons ${item}")
+  endforeach()
+  foreach(item INFO ${items})
+    list(APPEND pictures "label ${item}")
+  endforeach()
+  foreach(height IN LISTS HEIGHTS)
+    set(job 0)
+    foreach(picture IN LISTS pictures)
+      count_instructions("${height};${job}" total)
+      math(EXPR drawn "${total} - ${baseline}")
+      message(STATUS "${height} lines, ${picture}: ${drawn} instructions")
+      math(EXPR job "${job} + 1")
+    endforeach()
+  endforeach()
+  return()
+endif()
 
 if(HEIGHTS)
   foreach(height IN LISTS HEIGHTS)

@@ -279,6 +279,44 @@ TEST(RasterFast, StrokesMatchPlainOnRandomPaths) {
     }
 }
 
+// Thin strokes are taken segment by segment within a visited box of up to 16384
+// pixels and 512 rows, thicker ones and larger boxes row by row: strokes on
+// canvases and widths either side of those limits.
+TEST(RasterFast, StrokesMatchPlainEitherSideOfTheSegmentBySegmentForm) {
+    struct Case {
+        int32_t w, h;  // canvas
+        float minWidth, maxWidth;
+    };
+    const Case cases[] = {
+        {120, 120, 0.5f, 8.0f},  // box up to 14400 pixels
+        {130, 130, 0.5f, 8.0f},  // box over 16384 pixels when the path spans it
+        {24, 600, 0.5f, 6.0f},   // more than 512 rows
+        {30, 500, 0.5f, 6.0f},   // just under
+        {60, 60, 8.5f, 10.0f},   // reach about 5 pixels: either form
+    };
+    Random random(0x51a7u);
+    for (const Case& c : cases) {
+        for (int n = 0; n < (kSlowTarget ? 20 : 120); ++n) {
+            Canvas fast = RandomCanvas(random, c.w, c.h);
+            Canvas plain = fast;
+            tg::Path path;
+            for (int i = random.Int(2, 30); i > 0; --i) {
+                path.push_back({random.Float(-4.0f, static_cast<float>(c.w) + 4.0f),
+                                random.Float(-4.0f, static_cast<float>(c.h) + 4.0f)});
+            }
+            const CanvasColor colour = RandomColour(random);
+            const PolylineKind kind =
+                random.Chance(50) ? PolylineKind::kClosed : PolylineKind::kOpen;
+            const float width = random.Float(c.minWidth, c.maxWidth);
+            fast.StrokePolyline(path, kind, colour, width);
+            reference::StrokePolyline(plain, path, kind, colour, width);
+            ASSERT_EQ(FirstDifference(c.w, fast.pixels, plain.pixels), "")
+                << c.w << " x " << c.h << " canvas, case " << n << ", width " << width;
+            ASSERT_EQ(OutsideDrawnBox(fast), "") << "case " << n;
+        }
+    }
+}
+
 TEST(RasterFast, RingsMatchPlainOnRandomGeometry) {
     Random random(0x12121212u);
     for (int c = 0; c < kRandomCases / 20; ++c) {
