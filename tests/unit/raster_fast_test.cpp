@@ -281,18 +281,25 @@ TEST(RasterFast, StrokesMatchPlainOnRandomPaths) {
 
 // Thin strokes are taken segment by segment within a visited box of up to 16384
 // pixels and 512 rows, thicker ones and larger boxes row by row: strokes on
-// canvases and widths either side of those limits.
+// canvases and widths either side of those limits. Segment by segment, a row's
+// pixels go four at a time, the last four within the visited columns: canvases
+// under four columns wide and about it, and curves of many short segments.
 TEST(RasterFast, StrokesMatchPlainEitherSideOfTheSegmentBySegmentForm) {
     struct Case {
         int32_t w, h;  // canvas
         float minWidth, maxWidth;
+        float step;  // the longest segment, 0: points anywhere on the canvas
     };
     const Case cases[] = {
-        {120, 120, 0.5f, 8.0f},  // box up to 14400 pixels
-        {130, 130, 0.5f, 8.0f},  // box over 16384 pixels when the path spans it
-        {24, 600, 0.5f, 6.0f},   // more than 512 rows
-        {30, 500, 0.5f, 6.0f},   // just under
-        {60, 60, 8.5f, 10.0f},   // reach about 5 pixels: either form
+        {120, 120, 0.5f, 8.0f, 0.0f},  // box up to 14400 pixels
+        {130, 130, 0.5f, 8.0f, 0.0f},  // box over 16384 pixels when the path spans it
+        {24, 600, 0.5f, 6.0f, 0.0f},   // more than 512 rows
+        {30, 500, 0.5f, 6.0f, 0.0f},   // just under
+        {60, 60, 8.5f, 10.0f, 0.0f},   // reach about 5 pixels: either form
+        {3, 40, 0.5f, 6.0f, 0.0f},     // rows narrower than four pixels
+        {4, 40, 0.5f, 6.0f, 0.0f},     // four
+        {5, 40, 0.5f, 6.0f, 2.0f},     // five
+        {50, 50, 0.5f, 7.0f, 1.5f},    // a curve's short segments
     };
     Random random(0x51a7u);
     for (const Case& c : cases) {
@@ -300,7 +307,12 @@ TEST(RasterFast, StrokesMatchPlainEitherSideOfTheSegmentBySegmentForm) {
             Canvas fast = RandomCanvas(random, c.w, c.h);
             Canvas plain = fast;
             tg::Path path;
-            for (int i = random.Int(2, 30); i > 0; --i) {
+            for (int i = random.Int(2, c.step > 0.0f ? 60 : 30); i > 0; --i) {
+                if (c.step > 0.0f && !path.empty()) {
+                    path.push_back({path.back().x + random.Float(-c.step, c.step),
+                                    path.back().y + random.Float(-c.step, c.step)});
+                    continue;
+                }
                 path.push_back({random.Float(-4.0f, static_cast<float>(c.w) + 4.0f),
                                 random.Float(-4.0f, static_cast<float>(c.h) + 4.0f)});
             }
