@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "overlay/TextureBuild.h"
 #include "overlay/WheelTextures.h"
 #include "raster/Canvas.h"
+#include "raster/Pixel.h"
 #include "raster/WheelRaster.h"
 #include "tests/support/Reference.h"
 #include "tests/support/ReplayedBuild.h"
@@ -242,6 +245,36 @@ float RandomStrokeWidth(Random& random) {
 }
 
 const int kRandomCases = kSlowTarget ? 600 : 4000;
+
+// A blend in four lanes gives the bytes of the one by one blend (Canvas::Blend's):
+// over every alpha, with channels that saturate, round to 0, lie half way
+// between two bytes, are not whole numbers or are not numbers, at weights up to
+// 1 and beyond.
+TEST(RasterFast, BlendInLanesMatchesOneByOne) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const CanvasColor colours[] = {
+        {255, 255, 255, 1},    {12, 12, 14, 0.95f}, {0, 0, 0, 0.28f},     {254.6f, 0.4f, 127.5f, 1},
+        {300, -20, 255.2f, 1}, {nan, 10, 20, 0.5f}, {80, 160, 240, 2.0f}, {0.5f, 1.5f, 254.5f, 1}};
+    const float coverages[] = {1.0f, 0.5f, 0.999f, 1e-6f, 3e-39f, 0.0f, -0.5f, 1.7f, nan};
+    Random random(0xb1e4du);
+    for (const CanvasColor& colour : colours) {
+        const raster::Paint paint = raster::PaintOf(colour);
+        for (int alpha = 0; alpha < 256; ++alpha) {
+            for (const float coverage : coverages) {
+                uint8_t lanes[4] = {
+                    static_cast<uint8_t>(random.Next()), static_cast<uint8_t>(random.Next()),
+                    static_cast<uint8_t>(random.Next()), static_cast<uint8_t>(alpha)};
+                uint8_t one[4];
+                std::memcpy(one, lanes, 4);
+                raster::BlendPixel<true>(lanes, paint, coverage);
+                raster::BlendPixel<false>(one, paint, coverage);
+                ASSERT_EQ(std::memcmp(lanes, one, 4), 0)
+                    << "colour " << colour.r << " " << colour.g << " " << colour.b << " "
+                    << colour.a << ", alpha " << alpha << ", coverage " << coverage;
+            }
+        }
+    }
+}
 
 TEST(RasterFast, FillsMatchPlainOnRandomPaths) {
     Random random(0x5eed1234u);
