@@ -35,7 +35,7 @@ inline bool WholeByte(float v, uint8_t& byte) {
 struct Paint {
     CanvasColor colour;
     bool wholeBytes;
-    uint8_t bytes[3];
+    uint8_t bytes[4];    // r, g, b, and 0 for the alpha
     lanes::F4 channels;  // r, g, b and 255, for a blend in four lanes
 };
 
@@ -88,11 +88,11 @@ inline void BlendPixel(uint8_t* px, const Paint& paint, float coverage) {
     const float a = coverage * colour.a;
     if (!(a > 0.0f)) return;
     if (px[3] == 0 && paint.wholeBytes && a >= 1e-30f && a <= 1.0f) {
-        px[0] = paint.bytes[0];
-        px[1] = paint.bytes[1];
-        px[2] = paint.bytes[2];
-        const float alpha = a * 255.0f + 0.5f;
-        px[3] = alpha > 255.0f ? 255 : static_cast<uint8_t>(alpha);
+        // The alpha a 255 + 0.5 is at most 255.5 here: it truncates to at most 255.
+        uint8_t value[4];
+        std::memcpy(value, paint.bytes, 4);
+        value[3] = static_cast<uint8_t>(a * 255.0f + 0.5f);
+        std::memcpy(px, value, 4);
         return;
     }
     const float d = static_cast<float>(px[3]) / 255.0f;
