@@ -4,6 +4,7 @@
 // seed, degenerate input included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -380,6 +381,26 @@ TEST(RasterFast, RingsMatchPlainOnRandomGeometry) {
             << "case " << c << ", n " << n << ", R " << outer << ", r " << inner << ", rim " << rim
             << ", line " << line;
         ASSERT_EQ(OutsideDrawnBox(fast), "") << "case " << c;
+    }
+}
+
+// The wheel's own rings at many sizes, drawn whole rows at a time (over a canvas
+// drawn on before, so no half is a mirror image): a row through the disc comes
+// out of it on the right.
+TEST(RasterFast, RingsOverDrawnCanvasesMatchPlainWholeRowsAtATime) {
+    for (int32_t height = 180; height <= (kSlowTarget ? 700 : 1500); height += 41) {
+        const float h = static_cast<float>(height);
+        const float outer = 0.232f * h, inner = 0.118f * h, rim = 0.0115f * h;
+        const float line = std::max(0.0066f * h, 2.0f);
+        const int32_t n = 2 * static_cast<int32_t>(outer) + 8;
+        Canvas fast;
+        fast.Reset(n, n);
+        fast.pixels[3] = 1;  // one pixel in a corner drawn on: the canvas is not fresh
+        fast.MarkDrawn({0, 0, 0, 0});
+        Canvas plain = fast;
+        BuildRingTexture(fast, n, outer, inner, rim, line);
+        reference::BuildRingTexture(plain, n, outer, inner, rim, line);
+        ASSERT_EQ(FirstDifference(n, fast.pixels, plain.pixels), "") << "screen height " << height;
     }
 }
 
