@@ -564,13 +564,16 @@ void StrokeNearColumns(uint8_t* row, const RowReaches& reaches, int32_t first, i
 // its float's bits (non-negative floats order as their bits), kept on the stack.
 constexpr size_t kMaxBandPixels = 16384;
 constexpr size_t kMaxBandRows = 512;
-// Strokes up to this reach (pixels) are taken segment by segment (on screens up
-// to about 1650 lines every line of an icon and a label's ink, up to about 950
-// its halo too): a segment then measures few pixels besides those near the outline, where
-// the row by row form pays for its reach on every row it spans. Wider strokes
-// cover each pixel with the reaches of too many short segments (measured: the
-// halo at 1080 lines, the ink at 2160, are cheaper row by row).
-constexpr double kBySegmentsReach = 5.0;
+// Strokes up to this reach (pixels) are taken segment by segment: a segment then
+// measures few pixels besides those near the outline, where the row by row form
+// pays for its reach on every row it spans. Wider strokes cover each pixel with
+// the reaches of too many short segments. Measured: where a row's pixels are
+// measured four at a time, up to a reach of 10 (on screens up to about 3500
+// lines every line of an icon and a label's ink, up to about 2000 its halo too;
+// the halo at 2160 lines is cheaper row by row); one at a time, up to 5 (up to
+// about 1650 lines and 950; the halo at 1080 lines, the ink at 2160, are cheaper
+// row by row).
+constexpr double kBySegmentsReach = raster::lanes::kFourAtOnce ? 10.0 : 5.0;
 // No segment reached the pixel: above the bits of every distance (the float
 // 3.4e38; the squares of distances within a fast path's coordinates stay below
 // 1e14), and the value of four bytes 0x7f, so that a band is cleared by memset.

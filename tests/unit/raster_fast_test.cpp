@@ -313,11 +313,12 @@ TEST(RasterFast, StrokesMatchPlainOnRandomPaths) {
     }
 }
 
-// Thin strokes are taken segment by segment within a visited box of up to 16384
-// pixels and 512 rows, thicker ones and larger boxes row by row: strokes on
-// canvases and widths either side of those limits. Segment by segment, a row's
-// pixels go four at a time, the last four within the visited columns: canvases
-// under four columns wide and about it, and curves of many short segments.
+// Thin strokes (a reach up to 10 pixels where a row's pixels are measured four
+// at a time, else 5) are taken segment by segment within a visited box of up to
+// 16384 pixels and 512 rows, thicker ones and larger boxes row by row: strokes on
+// canvases and widths either side of those limits. Four at a time, the last four
+// are taken within the visited columns: canvases under four columns wide and
+// about it, and curves of many short segments.
 TEST(RasterFast, StrokesMatchPlainEitherSideOfTheSegmentBySegmentForm) {
     struct Case {
         int32_t w, h;  // canvas
@@ -329,7 +330,9 @@ TEST(RasterFast, StrokesMatchPlainEitherSideOfTheSegmentBySegmentForm) {
         {130, 130, 0.5f, 8.0f, 0.0f},  // box over 16384 pixels when the path spans it
         {24, 600, 0.5f, 6.0f, 0.0f},   // more than 512 rows
         {30, 500, 0.5f, 6.0f, 0.0f},   // just under
-        {60, 60, 8.5f, 10.0f, 0.0f},   // reach about 5 pixels: either form
+        {60, 60, 8.5f, 10.0f, 0.0f},   // reach about 5 pixels: either form, one by one
+        {60, 60, 18.0f, 20.0f, 0.0f},  // about 10: either form, four at a time
+        {60, 60, 18.0f, 20.0f, 1.5f},  // ... a curve's short segments
         {3, 40, 0.5f, 6.0f, 0.0f},     // rows narrower than four pixels
         {4, 40, 0.5f, 6.0f, 0.0f},     // four
         {5, 40, 0.5f, 6.0f, 2.0f},     // five
