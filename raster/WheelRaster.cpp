@@ -250,7 +250,8 @@ void RingBands(const RingShape& s, double dy, RowBands& bands, RowBands& separat
     for (int k = 0; k < core::kSectorCount; ++k) {
         const double c = s.rayCos[k];
         const double sn = s.raySin[k];
-        // The ray's own side (along the ray >= -1): the other half of its line is no separator.
+        // The ray's own side (along the ray >= bandStart): the other half of its line is no
+        // separator, and nearer the centre the disc's inside takes it.
         const raster::Interval side =
             raster::LinearBand(sn, -dy * c, s.bandStart, raster::kInfinity);
         if (lo > 0.0) {
