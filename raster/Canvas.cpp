@@ -46,8 +46,8 @@ void Canvas::MarkDrawn(const PixelBox& box) {
 void Canvas::Blend(int32_t x, int32_t y, const CanvasColor& colour, float coverage) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
     MarkDrawn({x, y, x, y});
-    raster::BlendPixel(raster::PixelIn(raster::RowOf(*this, y), x), raster::PaintOf(colour),
-                       coverage);
+    raster::BlendPixel<false>(raster::PixelIn(raster::RowOf(*this, y), x), raster::PaintOf(colour),
+                              coverage);
 }
 
 void Canvas::Erase(int32_t x, int32_t y, float coverage) {

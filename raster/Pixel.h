@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "raster/Canvas.h"
+#include "raster/Lanes.h"
 
 namespace raster {
 
@@ -34,37 +35,73 @@ inline bool WholeByte(float v, uint8_t& byte) {
 struct Paint {
     CanvasColor colour;
     bool wholeBytes;
-    uint8_t bytes[3];
+    uint8_t bytes[4];    // r, g, b, and 0 for the alpha
+    lanes::F4 channels;  // r, g, b and 255, for a blend in four lanes
 };
 
 inline Paint PaintOf(const CanvasColor& colour) {
-    Paint paint{colour, false, {}};
+    Paint paint{colour, false, {}, lanes::F4{colour.r, colour.g, colour.b, 255.0f}};
     paint.wholeBytes = WholeByte(colour.r, paint.bytes[0]) && WholeByte(colour.g, paint.bytes[1]) &&
                        WholeByte(colour.b, paint.bytes[2]);
     return paint;
 }
 
+// The three channels and the alpha of a source-over as BlendPixel computes them,
+// each in a lane: a channel (s a + k p) / outA, the alpha outA 255 (/ 1, exact),
+// each lane the same float operations. Then ChannelByte in every lane: above 255
+// (above 255.5 once rounded) saturates, else it rounds half up, and a value below
+// 1 once rounded, or NaN, is 0; the alpha's own rounding gives the same bytes.
+inline void BlendInLanes(uint8_t* px, const Paint& paint, float a, float outA, float k) {
+    using lanes::F4;
+    using lanes::I4;
+    using lanes::Splat;
+    using Bytes16 = uint8_t __attribute__((vector_size(16)));
+    int32_t word;
+    std::memcpy(&word, px, 4);
+    // r, g, b in lanes 0-2 (px[i] is byte i of the word, little-endian), lane 3
+    // zero: k p is 0 there.
+    const I4 channels = (lanes::Splat(word) >> I4{0, 8, 16, 0}) & I4{255, 255, 255, 0};
+    const F4 previous = __builtin_convertvector(channels, F4);
+    F4 weights = Splat(a);
+    weights[3] = outA;
+    F4 divisors = Splat(outA);
+    divisors[3] = 1.0f;
+    F4 rounded = (paint.channels * weights + Splat(k) * previous) / divisors + Splat(0.5f);
+    rounded = lanes::Select(rounded > Splat(255.5f), Splat(255.5f), rounded);
+    rounded = lanes::Select(rounded >= Splat(1.0f), rounded, Splat(0.0f));
+    const auto out = std::bit_cast<Bytes16>(__builtin_convertvector(rounded, I4));
+    const auto bytes = __builtin_shufflevector(out, out, 0, 4, 8, 12);
+    std::memcpy(px, &bytes, 4);
+}
+
 // Source-over of the paint's colour onto the pixel px, its opacity scaled by
-// `coverage`; nothing when the weight is not positive. The body of Canvas::Blend.
+// `coverage`; nothing when the weight is not positive. One by one (`InLanes`
+// false) it is the body of Canvas::Blend, the reference; in lanes where the
+// target computes four at once.
 //
 // Over a transparent pixel (d = 0) a channel is (s a) / a, within 3.1e-5 of s for
 // a normal a up to 1, so a whole s in 0..255 comes back as s (the rounding of
 // ChannelByte needs an error below 0.5) and the divisions are skipped; the alpha is a.
+template <bool InLanes = lanes::kFourAtOnce>
 inline void BlendPixel(uint8_t* px, const Paint& paint, float coverage) {
     const CanvasColor& colour = paint.colour;
     const float a = coverage * colour.a;
     if (!(a > 0.0f)) return;
     if (px[3] == 0 && paint.wholeBytes && a >= 1e-30f && a <= 1.0f) {
-        px[0] = paint.bytes[0];
-        px[1] = paint.bytes[1];
-        px[2] = paint.bytes[2];
-        const float alpha = a * 255.0f + 0.5f;
-        px[3] = alpha > 255.0f ? 255 : static_cast<uint8_t>(alpha);
+        // The alpha a 255 + 0.5 is at most 255.5 here: it truncates to at most 255.
+        uint8_t value[4];
+        std::memcpy(value, paint.bytes, 4);
+        value[3] = static_cast<uint8_t>(a * 255.0f + 0.5f);
+        std::memcpy(px, value, 4);
         return;
     }
     const float d = static_cast<float>(px[3]) / 255.0f;
     const float outA = a + d * (1.0f - a);
     const float k = d * (1.0f - a);
+    if constexpr (InLanes) {
+        BlendInLanes(px, paint, a, outA, k);
+        return;
+    }
     px[0] = ChannelByte((colour.r * a + k * static_cast<float>(px[0])) / outA);
     px[1] = ChannelByte((colour.g * a + k * static_cast<float>(px[1])) / outA);
     px[2] = ChannelByte((colour.b * a + k * static_cast<float>(px[2])) / outA);

@@ -22,6 +22,7 @@
 // [SECTION] StrokePolyline
 // [SECTION] Thin strokes by their segments   StrokePolyline's other form
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,7 @@
 
 #include "raster/Canvas.h"
 #include "raster/Coverage.h"
+#include "raster/Lanes.h"
 #include "raster/Pixel.h"
 #include "raster/Scan.h"
 
@@ -562,28 +564,31 @@ void StrokeNearColumns(uint8_t* row, const RowReaches& reaches, int32_t first, i
 // its float's bits (non-negative floats order as their bits), kept on the stack.
 constexpr size_t kMaxBandPixels = 16384;
 constexpr size_t kMaxBandRows = 512;
-// Strokes up to this reach (pixels) are taken segment by segment (on screens up
-// to about 1650 lines every line of an icon and a label's ink, up to about 950
-// its halo too): a segment then measures few pixels besides those near the outline, where
-// the row by row form pays for its reach on every row it spans. Wider strokes
-// cover each pixel with the reaches of too many short segments (measured: the
-// halo at 1080 lines, the ink at 2160, are cheaper row by row).
-constexpr double kBySegmentsReach = 5.0;
-// No segment reached the pixel: above the bits of every distance.
-constexpr uint32_t kNoDistance = 0xffffffffu;
+// Strokes up to this reach (pixels) are taken segment by segment: a segment then
+// measures few pixels besides those near the outline, where the row by row form
+// pays for its reach on every row it spans. Wider strokes cover each pixel with
+// the reaches of too many short segments. Measured: where a row's pixels are
+// measured four at a time, up to a reach of 10 (on screens up to about 3500
+// lines every line of an icon and a label's ink, up to about 2000 its halo too;
+// the halo at 2160 lines is cheaper row by row); one at a time, up to 5 (up to
+// about 1650 lines and 950; the halo at 1080 lines, the ink at 2160, are cheaper
+// row by row).
+constexpr double kBySegmentsReach = raster::lanes::kFourAtOnce ? 10.0 : 5.0;
+// No segment reached the pixel: above the bits of every distance (the float
+// 3.4e38; the squares of distances within a fast path's coordinates stay below
+// 1e14), and the value of four bytes 0x7f, so that a band is cleared by memset.
+constexpr int32_t kNoDistance = 0x7f7f7f7f;
 
 // The bits of a squared distance below which a pixel is fully covered: within
 // `core` of a segment (0: none, when core <= 0). Rounded down, the float square
 // below core^2.
-inline uint32_t FullCoverBits(double core) {
+inline int32_t FullCoverBits(double core) {
     if (!(core > 0.0)) return 0;
     float square = static_cast<float>(core * core);
     if (static_cast<double>(square) > core * core) {
         square = std::nextafter(square, 0.0f);
     }
-    uint32_t bits;
-    std::memcpy(&bits, &square, 4);
-    return bits;
+    return std::bit_cast<int32_t>(square);
 }
 
 // The columns of one row WriteSegmentDistances wrote, as up to kMaxPieces runs: a row
@@ -619,15 +624,66 @@ inline void AddPiece(RowPieces& row, Columns c) {
     p = {std::min(p.first, c.first), std::max(p.last, c.last)};
 }
 
+// Lowers out[column], for the columns c of a row, to the squared distance of each
+// pixel centre to the segment from `ax` (dy = cy - ay; ex, ey, lengthSq as
+// tg::SegmentDistanceSquared computes them): its value, the row's part once. Four
+// pixels at a time where the target computes them at once: the last four are then
+// taken within the row's columns `row` (at least four), so up to three columns
+// beside c get this segment's distance too (a pixel's value is the smallest over
+// segments of the path all the same). One by one elsewhere, skipping the pixels
+// already fully covered (below fullBits) whatever is nearer.
+inline void MinSquaredDistances(int32_t* out, Columns c, Columns row, float ax, float dy, float ex,
+                                float ey, float lengthSq, int32_t fullBits) {
+    using raster::lanes::F4;
+    using raster::lanes::I4;
+    using raster::lanes::Select;
+    using raster::lanes::Splat;
+    const float dyEy = dy * ey;
+    if (!raster::lanes::kFourAtOnce || !(lengthSq > 1e-9f) || row.last - row.first < 3) {
+        for (int32_t column = c.first; column <= c.last; ++column) {
+            if (out[column] < fullBits) continue;  // fully covered whatever is nearer
+            const float dx = static_cast<float>(column) + 0.5f - ax;
+            float t = 0.0f;
+            if (lengthSq > 1e-9f) {
+                t = (dx * ex + dyEy) / lengthSq;
+                if (t < 0.0f) t = 0.0f;
+                if (t > 1.0f) t = 1.0f;
+            }
+            const float fx = dx - t * ex;
+            const float fy = dy - t * ey;
+            const auto bits = std::bit_cast<int32_t>(fx * fx + fy * fy);
+            if (bits < out[column]) out[column] = bits;
+        }
+        return;
+    }
+    const F4 vax = Splat(ax), vex = Splat(ex), vey = Splat(ey), vdy = Splat(dy);
+    const F4 vdyEy = Splat(dyEy), vlengthSq = Splat(lengthSq);
+    const F4 zero = Splat(0.0f), unit = Splat(1.0f), lanes{0.0f, 1.0f, 2.0f, 3.0f};
+    const int32_t lastFour = std::max(c.last - 3, row.first);
+    for (int32_t column = c.first;; column += 4) {
+        if (column > lastFour) column = lastFour;
+        // Pixel centres, exact in float (columns below 2^22).
+        const F4 dx = (Splat(static_cast<float>(column) + 0.5f) + lanes) - vax;
+        F4 t = (dx * vex + vdyEy) / vlengthSq;
+        t = Select(t < zero, zero, t);
+        t = Select(t > unit, unit, t);
+        const F4 fx = dx - t * vex;
+        const F4 fy = vdy - t * vey;
+        const I4 bits = std::bit_cast<I4>(fx * fx + fy * fy);
+        const I4 old = raster::lanes::LoadI4(out + column);
+        raster::lanes::Store(out + column, Select(bits < old, bits, old));
+        if (column == lastFour) return;
+    }
+}
+
 // The smallest squared distances to a path's segments, in the pixels of `box`
 // each segment's reach can touch: those within its reach's bounding box and
 // within `reach` of its line. Every pixel within `reach` of the path holds the
 // smallest over all segments (its nearest segment reached it); `written` gets, per
 // row of the box, pieces holding every column written.
-void WriteSegmentDistances(const tg::Path& path, bool closed, double reach, double core,
-                           Columns rows, Columns columns, uint32_t* best, RowPieces* written) {
+void WriteSegmentDistances(const tg::Path& path, bool closed, double reach, Columns rows,
+                           Columns columns, int32_t fullBits, int32_t* best, RowPieces* written) {
     const size_t width = static_cast<size_t>(columns.last - columns.first + 1);
-    const uint32_t fullBits = FullCoverBits(core);
     for (int32_t row = rows.first; row <= rows.last; ++row) written[row - rows.first].count = 0;
     const size_t k = path.size();
     for (size_t i = 0; i < (closed ? k : k - 1); ++i) {
@@ -655,51 +711,30 @@ void WriteSegmentDistances(const tg::Path& path, bool closed, double reach, doub
                 raster::ColumnsWithin(raster::Intersect(xs, {centre - half, centre + half}), 0.5,
                                       columns.first, columns.last);
             if (raster::IsEmpty(c)) continue;
-            uint32_t* out = best + static_cast<size_t>(row - rows.first) * width -
-                            static_cast<ptrdiff_t>(columns.first);
+            int32_t* out = best + static_cast<size_t>(row - rows.first) * width -
+                           static_cast<ptrdiff_t>(columns.first);
             AddPiece(written[row - rows.first], c);
-            // tg::SegmentDistanceSquared, the row's part once.
-            const float dy = cy - a.y;
-            const float dyEy = dy * ey;
-            for (int32_t column = c.first; column <= c.last; ++column) {
-                if (out[column] < fullBits) continue;  // fully covered whatever is nearer
-                const float dx = static_cast<float>(column) + 0.5f - a.x;
-                float t = 0.0f;
-                if (lengthSq > 1e-9f) {
-                    t = (dx * ex + dyEy) / lengthSq;
-                    if (t < 0.0f) t = 0.0f;
-                    if (t > 1.0f) t = 1.0f;
-                }
-                const float fx = dx - t * ex;
-                const float fy = dy - t * ey;
-                const float d = fx * fx + fy * fy;
-                uint32_t bits;
-                std::memcpy(&bits, &d, 4);
-                if (bits < out[column]) out[column] = bits;
-            }
+            MinSquaredDistances(out, c, columns, a.x, cy - a.y, ex, ey, lengthSq, fullBits);
         }
     }
 }
 
 // Strokes the pixels [span.first, span.last] of one row from their smallest
 // squared distances: each from its own, runs where it is fully covered. A pixel
-// within reach of the path holds its nearest segment's distance, or one within
-// the core of another segment (fully covered either way); a pixel no segment
-// reached, or whose value is not its nearest segment's, is beyond reach of the
-// path: neither gets coverage.
-void StrokeSpan(uint8_t* rowPixels, const uint32_t* distances, Columns span, float h,
-                uint32_t fullBits, const raster::Paint& paint) {
+// within reach of the path holds its nearest segment's distance (that segment
+// reached it); a pixel no segment reached, or whose value is not its nearest
+// segment's, is beyond reach of the path: neither gets coverage.
+void StrokeSpan(uint8_t* rowPixels, const int32_t* distances, Columns span, float h,
+                int32_t fullBits, const raster::Paint& paint) {
     auto full = [&paint](uint8_t* px) { raster::BlendPixel(px, paint, 1.0f); };
     int32_t run = span.last + 1;  // the first column of a fully covered run, if any
     for (int32_t column = span.first; column <= span.last; ++column) {
-        const uint32_t bits = distances[column];
+        const int32_t bits = distances[column];
         float coverage = 1.0f;  // within the core of a segment: fully covered
         if (bits >= fullBits) {
             coverage = 0.0f;
             if (bits != kNoDistance) {
-                float d;
-                std::memcpy(&d, &bits, 4);
-                coverage = tg::EdgeCoverage(h - std::sqrt(d));
+                coverage = tg::EdgeCoverage(h - std::sqrt(std::bit_cast<float>(bits)));
             }
         }
         if (coverage >= 1.0f) {
@@ -717,8 +752,8 @@ void StrokeSpan(uint8_t* rowPixels, const uint32_t* distances, Columns span, flo
 
 // Strokes the rows `rows` from their smallest squared distances (WriteSegmentDistances),
 // each row's pieces left to right, the columns two pieces share once.
-void StrokeFromDistances(Canvas& canvas, Columns rows, Columns columns, const uint32_t* best,
-                         const RowPieces* written, float h, uint32_t fullBits,
+void StrokeFromDistances(Canvas& canvas, Columns rows, Columns columns, const int32_t* best,
+                         const RowPieces* written, float h, int32_t fullBits,
                          const raster::Paint& paint) {
     const size_t width = static_cast<size_t>(columns.last - columns.first + 1);
     for (int32_t row = rows.first; row <= rows.last; ++row) {
@@ -731,8 +766,8 @@ void StrokeFromDistances(Canvas& canvas, Columns rows, Columns columns, const ui
             }
             pieces.pieces[j] = moving;
         }
-        const uint32_t* distances = best + static_cast<size_t>(row - rows.first) * width -
-                                    static_cast<ptrdiff_t>(columns.first);
+        const int32_t* distances = best + static_cast<size_t>(row - rows.first) * width -
+                                   static_cast<ptrdiff_t>(columns.first);
         uint8_t* rowPixels = raster::RowOf(canvas, row);
         int32_t done = INT32_MIN;  // the columns up to here are stroked
         for (int p = 0; p < pieces.count; ++p) {
@@ -751,14 +786,15 @@ void StrokeFromDistances(Canvas& canvas, Columns rows, Columns columns, const ui
 void StrokeBySegments(Canvas& canvas, const tg::Path& path, bool closed, Columns rows,
                       Columns columns, float h, double reach, double core,
                       const raster::Paint& paint) {
-    uint32_t best[kMaxBandPixels];
+    int32_t best[kMaxBandPixels];
     RowPieces pieces[kMaxBandRows];  // the columns WriteSegmentDistances wrote, per row
     const size_t width = static_cast<size_t>(columns.last - columns.first + 1);
     const auto bandRows = static_cast<int32_t>(std::min(kMaxBandPixels / width, kMaxBandRows));
     for (int32_t top = rows.first; top <= rows.last; top += bandRows) {
         const Columns band{top, std::min(rows.last, top + bandRows - 1)};
-        std::memset(best, 0xff, width * static_cast<size_t>(band.last - band.first + 1) * 4u);
-        WriteSegmentDistances(path, closed, reach, core, band, columns, best, pieces);
+        std::memset(best, 0x7f, width * static_cast<size_t>(band.last - band.first + 1) * 4u);
+        WriteSegmentDistances(path, closed, reach, band, columns, FullCoverBits(core), best,
+                              pieces);
         StrokeFromDistances(canvas, band, columns, best, pieces, h, FullCoverBits(core), paint);
     }
 }

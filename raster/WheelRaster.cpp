@@ -102,6 +102,10 @@ struct RingShape {
     double outer, inner, rimRadius, halfLine;
     double rayCos[core::kSectorCount], raySin[core::kSectorCount];
     double margin;
+    // Within `discInside` of the centre the inner term is 0 whatever the separator
+    // term; a separator band starts `bandStart` along its ray (-1 when the disc
+    // takes none of it), where it leaves that circle by a pixel.
+    double discInside, bandStart;
 };
 
 RingShape MakeRingShape(int32_t n, float outerRadius, float innerRadius, float rimWidth,
@@ -123,6 +127,12 @@ RingShape MakeRingShape(int32_t n, float outerRadius, float innerRadius, float r
         s.raySin[k] = std::sin(angle);
     }
     s.margin = raster::SafetyMargin(std::max(static_cast<double>(n), s.outer));
+    s.discInside = s.inner - 0.5 - s.margin;
+    // A band pixel less than bandStart along its ray lies within discInside - 1.
+    const double across = s.halfLine + 0.5 + s.margin;
+    const double within = s.discInside - 1.0;
+    s.bandStart = -1.0;
+    if (within > across) s.bandStart = std::max(-1.0, std::sqrt(within * within - across * across));
     return s;
 }
 
@@ -230,7 +240,8 @@ RingRun ClassifyRing(const RingShape& s, double dx, double dy, TermClass separat
 }
 
 // The columns of the row at dy near an edge of the ring: the three circles and
-// both sides of every separator line; the separators' alone as well.
+// both sides of every separator line outside the disc's inside; the separators'
+// alone as well.
 void RingBands(const RingShape& s, double dy, RowBands& bands, RowBands& separators) {
     const double m = s.margin;
     separators.count = 0;
@@ -239,8 +250,10 @@ void RingBands(const RingShape& s, double dy, RowBands& bands, RowBands& separat
     for (int k = 0; k < core::kSectorCount; ++k) {
         const double c = s.rayCos[k];
         const double sn = s.raySin[k];
-        // The ray's own side (along the ray >= -1): the other half of its line is no separator.
-        const raster::Interval side = raster::LinearBand(sn, -dy * c, -1.0, raster::kInfinity);
+        // The ray's own side (along the ray >= bandStart): the other half of its line is no
+        // separator, and nearer the centre the disc's inside takes it.
+        const raster::Interval side =
+            raster::LinearBand(sn, -dy * c, s.bandStart, raster::kInfinity);
         if (lo > 0.0) {
             AddLineBand(separators, c, dy * sn, lo, hi, side);
             AddLineBand(separators, c, dy * sn, -hi, -lo, side);
@@ -269,15 +282,23 @@ struct RingRowBands {
 
 // The separator term's class along one row, left to right: fractional within a
 // separator band; between two bands 0 or 1 throughout (a gap lies on one side of
-// every separator edge), decided by one pixel, once per gap.
+// every separator edge), decided by one pixel, once per gap. Within the disc's
+// inside (`disc`, the columns of the row within discInside of the centre, where
+// the bands leave off) the term plays no part: taken as 0, and a gap ends there.
 class SeparatorWalk {
   public:
-    SeparatorWalk(const RingShape& s, const RowBands& separators, double dy)
-        : s_(s), bands_(separators), dy_(dy) {}
+    SeparatorWalk(const RingShape& s, const RowBands& separators, double dy, raster::Columns disc)
+        : s_(s), bands_(separators), dy_(dy), disc_(disc) {}
 
     // The class at column j (not left of an earlier call's), and in `stop` the
     // last column up to `last` that shares it.
     TermClass At(int32_t j, int32_t last, int32_t& stop) {
+        if (j >= disc_.first && j <= disc_.last) {
+            stop = std::min(last, disc_.last);
+            gap_ = SIZE_MAX;
+            return kTermZero;
+        }
+        if (!raster::IsEmpty(disc_) && j < disc_.first) last = std::min(last, disc_.first - 1);
         while (next_ < bands_.count && bands_.columns[next_].last < j) ++next_;
         if (next_ < bands_.count && bands_.columns[next_].first <= j) {
             stop = std::min(last, bands_.columns[next_].last);
@@ -295,6 +316,7 @@ class SeparatorWalk {
     const RingShape& s_;
     const RowBands& bands_;
     double dy_;
+    raster::Columns disc_;
     size_t next_ = 0;
     size_t gap_ = SIZE_MAX;
     TermClass gapClass_ = kTermZero;
@@ -354,13 +376,28 @@ void MirrorRightHalf(uint8_t* row, raster::Columns right, int32_t n, const RowPi
     }
 }
 
+// The columns of a row within discInside of the centre: those between the
+// columns beyond it on either side.
+raster::Columns DiscInsideOnRow(const RingShape& s, double dy, const RowBands& bands) {
+    const double w2 = s.discInside * s.discInside - dy * dy;
+    if (!(s.discInside > 0.0 && w2 > 0.0)) return {1, 0};
+    const double w = std::sqrt(w2);
+    const int32_t first = bands.within.first, last = bands.within.last;
+    const raster::Columns left =
+        raster::ColumnsWithin({-raster::kInfinity, -w}, bands.offset, first, last);
+    const raster::Columns right =
+        raster::ColumnsWithin({w, raster::kInfinity}, bands.offset, first, last);
+    return {raster::IsEmpty(left) ? first : left.last + 1,
+            raster::IsEmpty(right) ? last : right.first - 1};
+}
+
 // `fresh`: the row is transparent black (nothing was drawn on the canvas before).
 // `mirrored`: columns beyond bands.all.within, up to mirrored.last, are the mirror
 // image of the rest (needs `fresh`).
 void RingRow(uint8_t* row, float dy, float half, const RingShape& s, RingRowBands& bands,
              bool fresh, raster::Columns mirrored, int32_t n) {
     RingBands(s, dy, bands.all, bands.separators);
-    SeparatorWalk separators(s, bands.separators, dy);
+    SeparatorWalk separators(s, bands.separators, dy, DiscInsideOnRow(s, dy, bands.all));
     RowPieces left;
     auto exact = [&](int32_t first, int32_t last) {
         RingExactPixels(row, first, last, dy, half, s, separators);

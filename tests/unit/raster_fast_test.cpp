@@ -4,8 +4,11 @@
 // seed, degenerate input included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "overlay/TextureBuild.h"
 #include "overlay/WheelTextures.h"
 #include "raster/Canvas.h"
+#include "raster/Pixel.h"
 #include "raster/WheelRaster.h"
 #include "tests/support/Reference.h"
 #include "tests/support/ReplayedBuild.h"
@@ -243,6 +247,36 @@ float RandomStrokeWidth(Random& random) {
 
 const int kRandomCases = kSlowTarget ? 600 : 4000;
 
+// A blend in four lanes gives the bytes of the one by one blend (Canvas::Blend's):
+// over every alpha, with channels that saturate, round to 0, lie half way
+// between two bytes, are not whole numbers or are not numbers, at weights up to
+// 1 and beyond.
+TEST(RasterFast, BlendInLanesMatchesOneByOne) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const CanvasColor colours[] = {
+        {255, 255, 255, 1},    {12, 12, 14, 0.95f}, {0, 0, 0, 0.28f},     {254.6f, 0.4f, 127.5f, 1},
+        {300, -20, 255.2f, 1}, {nan, 10, 20, 0.5f}, {80, 160, 240, 2.0f}, {0.5f, 1.5f, 254.5f, 1}};
+    const float coverages[] = {1.0f, 0.5f, 0.999f, 1e-6f, 3e-39f, 0.0f, -0.5f, 1.7f, nan};
+    Random random(0xb1e4du);
+    for (const CanvasColor& colour : colours) {
+        const raster::Paint paint = raster::PaintOf(colour);
+        for (int alpha = 0; alpha < 256; ++alpha) {
+            for (const float coverage : coverages) {
+                uint8_t lanes[4] = {
+                    static_cast<uint8_t>(random.Next()), static_cast<uint8_t>(random.Next()),
+                    static_cast<uint8_t>(random.Next()), static_cast<uint8_t>(alpha)};
+                uint8_t one[4];
+                std::memcpy(one, lanes, 4);
+                raster::BlendPixel<true>(lanes, paint, coverage);
+                raster::BlendPixel<false>(one, paint, coverage);
+                ASSERT_EQ(std::memcmp(lanes, one, 4), 0)
+                    << "colour " << colour.r << " " << colour.g << " " << colour.b << " "
+                    << colour.a << ", alpha " << alpha << ", coverage " << coverage;
+            }
+        }
+    }
+}
+
 TEST(RasterFast, FillsMatchPlainOnRandomPaths) {
     Random random(0x5eed1234u);
     for (int c = 0; c < kRandomCases; ++c) {
@@ -279,20 +313,30 @@ TEST(RasterFast, StrokesMatchPlainOnRandomPaths) {
     }
 }
 
-// Thin strokes are taken segment by segment within a visited box of up to 16384
-// pixels and 512 rows, thicker ones and larger boxes row by row: strokes on
-// canvases and widths either side of those limits.
+// Thin strokes (a reach up to 10 pixels where a row's pixels are measured four
+// at a time, else 5) are taken segment by segment within a visited box of up to
+// 16384 pixels and 512 rows, thicker ones and larger boxes row by row: strokes on
+// canvases and widths either side of those limits. Four at a time, the last four
+// are taken within the visited columns: canvases under four columns wide and
+// about it, and curves of many short segments.
 TEST(RasterFast, StrokesMatchPlainEitherSideOfTheSegmentBySegmentForm) {
     struct Case {
         int32_t w, h;  // canvas
         float minWidth, maxWidth;
+        float step;  // the longest segment, 0: points anywhere on the canvas
     };
     const Case cases[] = {
-        {120, 120, 0.5f, 8.0f},  // box up to 14400 pixels
-        {130, 130, 0.5f, 8.0f},  // box over 16384 pixels when the path spans it
-        {24, 600, 0.5f, 6.0f},   // more than 512 rows
-        {30, 500, 0.5f, 6.0f},   // just under
-        {60, 60, 8.5f, 10.0f},   // reach about 5 pixels: either form
+        {120, 120, 0.5f, 8.0f, 0.0f},  // box up to 14400 pixels
+        {130, 130, 0.5f, 8.0f, 0.0f},  // box over 16384 pixels when the path spans it
+        {24, 600, 0.5f, 6.0f, 0.0f},   // more than 512 rows
+        {30, 500, 0.5f, 6.0f, 0.0f},   // just under
+        {60, 60, 8.5f, 10.0f, 0.0f},   // reach about 5 pixels: either form, one by one
+        {60, 60, 18.0f, 20.0f, 0.0f},  // about 10: either form, four at a time
+        {60, 60, 18.0f, 20.0f, 1.5f},  // ... a curve's short segments
+        {3, 40, 0.5f, 6.0f, 0.0f},     // rows narrower than four pixels
+        {4, 40, 0.5f, 6.0f, 0.0f},     // four
+        {5, 40, 0.5f, 6.0f, 2.0f},     // five
+        {50, 50, 0.5f, 7.0f, 1.5f},    // a curve's short segments
     };
     Random random(0x51a7u);
     for (const Case& c : cases) {
@@ -300,7 +344,12 @@ TEST(RasterFast, StrokesMatchPlainEitherSideOfTheSegmentBySegmentForm) {
             Canvas fast = RandomCanvas(random, c.w, c.h);
             Canvas plain = fast;
             tg::Path path;
-            for (int i = random.Int(2, 30); i > 0; --i) {
+            for (int i = random.Int(2, c.step > 0.0f ? 60 : 30); i > 0; --i) {
+                if (c.step > 0.0f && !path.empty()) {
+                    path.push_back({path.back().x + random.Float(-c.step, c.step),
+                                    path.back().y + random.Float(-c.step, c.step)});
+                    continue;
+                }
                 path.push_back({random.Float(-4.0f, static_cast<float>(c.w) + 4.0f),
                                 random.Float(-4.0f, static_cast<float>(c.h) + 4.0f)});
             }
@@ -335,6 +384,26 @@ TEST(RasterFast, RingsMatchPlainOnRandomGeometry) {
             << "case " << c << ", n " << n << ", R " << outer << ", r " << inner << ", rim " << rim
             << ", line " << line;
         ASSERT_EQ(OutsideDrawnBox(fast), "") << "case " << c;
+    }
+}
+
+// The wheel's own rings at many sizes, drawn whole rows at a time (over a canvas
+// drawn on before, so no half is a mirror image): a row through the disc comes
+// out of it on the right.
+TEST(RasterFast, RingsOverDrawnCanvasesMatchPlainWholeRowsAtATime) {
+    for (int32_t height = 180; height <= (kSlowTarget ? 700 : 1500); height += 41) {
+        const float h = static_cast<float>(height);
+        const float outer = 0.232f * h, inner = 0.118f * h, rim = 0.0115f * h;
+        const float line = std::max(0.0066f * h, 2.0f);
+        const int32_t n = 2 * static_cast<int32_t>(outer) + 8;
+        Canvas fast;
+        fast.Reset(n, n);
+        fast.pixels[3] = 1;  // one pixel in a corner drawn on: the canvas is not fresh
+        fast.MarkDrawn({0, 0, 0, 0});
+        Canvas plain = fast;
+        BuildRingTexture(fast, n, outer, inner, rim, line);
+        reference::BuildRingTexture(plain, n, outer, inner, rim, line);
+        ASSERT_EQ(FirstDifference(n, fast.pixels, plain.pixels), "") << "screen height " << height;
     }
 }
 
