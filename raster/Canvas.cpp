@@ -17,20 +17,16 @@
 namespace {
 
 // Writes 0 to every byte of `drawn`: the canvas is then transparent black
-// throughout, since every pixel outside the box already is.
+// throughout, since every pixel outside the box already is. The box's rows in
+// one call of memset, the bytes beside the box too (row by row within the box,
+// measured: fewer instructions on 32-bit ARM, more on arm64, whose memset
+// clears a large block cheaply).
 void ClearDrawn(Canvas& canvas) {
     const PixelBox& d = canvas.drawn;
     if (IsEmpty(d)) return;
-    const size_t rowBytes = static_cast<size_t>(canvas.width) * 4u;
-    if (d.left == 0 && d.right == canvas.width - 1) {  // whole rows: one stretch of bytes
-        std::memset(raster::RowOf(canvas, d.top), 0,
-                    rowBytes * static_cast<size_t>(d.bottom - d.top + 1));
-        return;
-    }
-    const size_t boxBytes = static_cast<size_t>(d.right - d.left + 1) * 4u;
-    for (int32_t y = d.top; y <= d.bottom; ++y) {
-        std::memset(raster::PixelIn(raster::RowOf(canvas, y), d.left), 0, boxBytes);
-    }
+    uint8_t* const first = raster::PixelIn(raster::RowOf(canvas, d.top), d.left);
+    uint8_t* const end = raster::PixelIn(raster::RowOf(canvas, d.bottom), d.right + 1);
+    std::memset(first, 0, static_cast<size_t>(end - first));
 }
 
 }  // namespace
