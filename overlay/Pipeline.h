@@ -137,8 +137,32 @@ int CanvasKindOf(const Work& work, int job) {
     }
 }
 
+// Kept canvas s out of the spares, the last kept taking its place. Under the
+// run's lock.
+template <typename Work>
+Canvas TakeSpare(Run<Work>& run, int s) {
+    Canvas taken = std::move(run.spare[s]);
+    --run.spareCount;
+    if (s != run.spareCount) {
+        run.spare[s] = std::move(run.spare[run.spareCount]);
+        run.spareKind[s] = run.spareKind[run.spareCount];
+    }
+    run.spare[run.spareCount] = Canvas{};
+    return taken;
+}
+
+// Whether a job not claimed yet is of `kind`. Under the run's lock.
+template <typename Work>
+bool KindStillToCome(const Run<Work>& run, int kind) {
+    for (int job = run.window.nextJob; job < run.window.jobCount; ++job) {
+        if (CanvasKindOf(run.work, job) == kind) return true;
+    }
+    return false;
+}
+
 // A job handed over frees its canvases or leaves them to a later job of its
-// kind. Under the run's lock.
+// kind; canvases kept for a kind no job still to come has are freed. Under the
+// run's lock.
 template <typename Work>
 void KeepCanvases(Run<Work>& run, int job) {
     const int kind = CanvasKindOf(run.work, job);
@@ -148,6 +172,9 @@ void KeepCanvases(Run<Work>& run, int job) {
             run.spare[run.spareCount++] = std::move(canvas);
         }
         canvas = Canvas{};
+    }
+    for (int s = run.spareCount - 1; s >= 0; --s) {
+        if (!KindStillToCome(run, run.spareKind[s])) TakeSpare(run, s);  // freed here
     }
 }
 
@@ -161,14 +188,7 @@ void TakeCanvases(Run<Work>& run, int job) {
     for (Canvas& canvas : run.canvases[job]) {
         while (from > 0 && run.spareKind[from - 1] != kind) --from;
         if (from == 0) return;
-        --from;
-        canvas = std::move(run.spare[from]);
-        --run.spareCount;  // the last kept takes its place
-        if (from != run.spareCount) {
-            run.spare[from] = std::move(run.spare[run.spareCount]);
-            run.spareKind[from] = run.spareKind[run.spareCount];
-        }
-        run.spare[run.spareCount] = Canvas{};
+        canvas = TakeSpare(run, --from);
     }
 }
 
