@@ -8,10 +8,14 @@
 //       int JobCount() const;                      // at most kMaxPipelineJobs
 //       void Draw(int job, Canvas* canvases);      // any thread; may throw
 //       void HandOver(int job, Canvas* canvases);  // the calling thread, in job order
+//       int CanvasKind(int job) const;             // optional: see below
 //   };
 //   const PipelineResult result = RunPipeline(work, workers);
-// Draw fills canvases[0 .. kMaxCanvasesPerJob) as it needs; HandOver reads them,
-// and they are freed as soon as it returns. The threads live only for the run:
+// Draw fills canvases[0 .. kMaxCanvasesPerJob) as it needs (each Reset to its
+// size first); HandOver reads them, and they are freed as soon as it returns,
+// unless the work names the job's kind of canvases (CanvasKind >= 0): then they
+// are kept for a later job of that kind, whose Reset clears only what was drawn
+// in them, instead of fresh memory. The threads live only for the run:
 // started at its beginning, joined before it returns.
 //
 // [SECTION] Limits and results
@@ -29,6 +33,7 @@
 #include <mutex>
 #include <new>
 #include <thread>
+#include <utility>
 
 #include "raster/Canvas.h"
 
@@ -107,12 +112,84 @@ struct Run {
     int awaited = -1;  // the job the calling thread sleeps on, or -1
     JobStatus status[kMaxPipelineJobs] = {};
     Canvas canvases[kMaxPipelineJobs][kMaxCanvasesPerJob];
+    // Canvases of jobs handed over, each with its job's kind, for the jobs of that
+    // kind claimed later: no more than were drawn into at once.
+    Canvas spare[kMaxPipelineJobs * kMaxCanvasesPerJob];
+    int spareKind[kMaxPipelineJobs * kMaxCanvasesPerJob] = {};
+    int spareCount = 0;
     char fault[kFaultTextSize] = {};  // the first fault's text
     std::atomic<int> jobsDrawnByWorkers{0};
 };
 
 inline void FreeCanvases(Canvas* canvases) {
     for (int c = 0; c < kMaxCanvasesPerJob; ++c) canvases[c] = Canvas{};
+}
+
+// The kind of a job's canvases: jobs of one kind draw pictures of the same
+// sizes, so one's canvases serve the next; -1 (also for work that names none):
+// freed at the hand-over.
+template <typename Work>
+int CanvasKindOf(const Work& work, int job) {
+    if constexpr (requires { work.CanvasKind(job); }) {
+        return work.CanvasKind(job);
+    } else {
+        return -1;
+    }
+}
+
+// Kept canvas s out of the spares, the last kept taking its place. Under the
+// run's lock.
+template <typename Work>
+Canvas TakeSpare(Run<Work>& run, int s) {
+    Canvas taken = std::move(run.spare[s]);
+    --run.spareCount;
+    if (s != run.spareCount) {
+        run.spare[s] = std::move(run.spare[run.spareCount]);
+        run.spareKind[s] = run.spareKind[run.spareCount];
+    }
+    run.spare[run.spareCount] = Canvas{};
+    return taken;
+}
+
+// Whether a job not claimed yet is of `kind`. Under the run's lock.
+template <typename Work>
+bool KindStillToCome(const Run<Work>& run, int kind) {
+    for (int job = run.window.nextJob; job < run.window.jobCount; ++job) {
+        if (CanvasKindOf(run.work, job) == kind) return true;
+    }
+    return false;
+}
+
+// A job handed over frees its canvases or leaves them to a later job of its
+// kind; canvases kept for a kind no job still to come has are freed. Under the
+// run's lock.
+template <typename Work>
+void KeepCanvases(Run<Work>& run, int job) {
+    const int kind = CanvasKindOf(run.work, job);
+    for (Canvas& canvas : run.canvases[job]) {
+        if (kind >= 0 && canvas.pixels.capacity() != 0) {
+            run.spareKind[run.spareCount] = kind;
+            run.spare[run.spareCount++] = std::move(canvas);
+        }
+        canvas = Canvas{};
+    }
+    for (int s = run.spareCount - 1; s >= 0; --s) {
+        if (!KindStillToCome(run, run.spareKind[s])) TakeSpare(run, s);  // freed here
+    }
+}
+
+// A job claimed takes the canvases kept from jobs of its kind, the latest
+// first. Under the run's lock.
+template <typename Work>
+void TakeCanvases(Run<Work>& run, int job) {
+    const int kind = CanvasKindOf(run.work, job);
+    if (kind < 0) return;
+    int from = run.spareCount;
+    for (Canvas& canvas : run.canvases[job]) {
+        while (from > 0 && run.spareKind[from - 1] != kind) --from;
+        if (from == 0) return;
+        canvas = TakeSpare(run, --from);
+    }
 }
 
 // Draws a claimed job; how it ended. No exception leaves it.
@@ -139,6 +216,7 @@ template <typename Work>
 void ClaimAndDraw(Run<Work>& run, std::unique_lock<std::mutex>& guard, bool onWorker) {
     const int job = run.window.Claim();
     run.status[job] = JobStatus::kDrawing;
+    TakeCanvases(run, job);
     guard.unlock();
     char fault[kFaultTextSize] = {};
     const JobStatus status = TryDraw(run, job, fault);
@@ -183,8 +261,8 @@ JobStatus HandOverAll(Run<Work>& run) {
         if (run.status[job] != JobStatus::kDrawn) return run.status[job];
         guard.unlock();
         run.work.HandOver(job, run.canvases[job]);
-        FreeCanvases(run.canvases[job]);
         guard.lock();
+        KeepCanvases(run, job);
         if (run.window.HandedOver(job)) run.windowMoved.notify_all();
     }
     return JobStatus::kDrawn;

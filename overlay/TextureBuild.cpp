@@ -82,6 +82,12 @@ struct TextureBuildWork {
         const BuildJob& j = kBuildJobs.jobs[job];
         for (int e = 0; e < j.count; ++e) textures[j.first + e] = ToTexture(canvases[e]);
     }
+    // Wedges, icons and labels: each kind's pictures have one size, so a job's
+    // canvases serve the next of its kind. The ring is the only one of its kind.
+    int CanvasKind(int job) const {
+        const WheelTextureRole role = kWheelTextureOrder[kBuildJobs.jobs[job].first].role;
+        return role == WheelTextureRole::kRing ? -1 : static_cast<int>(role);
+    }
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "raster/Canvas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "raster/Pixel.h"
@@ -13,18 +14,48 @@
 
 // [SECTION] Buffer
 
+namespace {
+
+// Writes 0 to every byte of `drawn`: the canvas is then transparent black
+// throughout, since every pixel outside the box already is. The box's rows in
+// one call of memset, the bytes beside the box too (row by row within the box,
+// measured: fewer instructions on 32-bit ARM, more on arm64, whose memset
+// clears a large block cheaply).
+void ClearDrawn(Canvas& canvas) {
+    const PixelBox& d = canvas.drawn;
+    if (IsEmpty(d)) return;
+    uint8_t* const first = raster::PixelIn(raster::RowOf(canvas, d.top), d.left);
+    uint8_t* const end = raster::PixelIn(raster::RowOf(canvas, d.bottom), d.right + 1);
+    std::memset(first, 0, static_cast<size_t>(end - first));
+}
+
+}  // namespace
+
 void Canvas::Reset(int32_t newWidth, int32_t newHeight) {
     const int32_t w = newWidth > 0 ? newWidth : 0;
     const int32_t h = newHeight > 0 ? newHeight : 0;
     // In 64 bits: a 32-bit size_t wraps (32768 x 32768 x 4 is 0), and Blend trusts
     // width and height to describe the buffer.
     const uint64_t bytes = static_cast<uint64_t>(w) * static_cast<uint64_t>(h) * 4u;
+    if (bytes > static_cast<uint64_t>(pixels.max_size())) {
+        *this = Canvas{};
+        throw std::bad_alloc();
+    }
+    // A buffer drawn on before holds zeros but in its drawn box: clearing that box
+    // and writing zeros to the bytes it grows by costs what the last picture drew,
+    // not the whole canvas (a wedge covers a seventh of its canvas).
+    const bool reused = bytes <= pixels.capacity();
+    if (reused) ClearDrawn(*this);
     // Empty until the buffer exists, so a failed allocation leaves nothing to draw into.
     width = 0;
     height = 0;
     drawn = kNoPixels;
-    if (bytes > static_cast<uint64_t>(pixels.max_size())) throw std::bad_alloc();
-    pixels.assign(static_cast<size_t>(bytes), 0);
+    if (reused) {
+        pixels.resize(static_cast<size_t>(bytes));  // zeros for the bytes added
+    } else {
+        std::vector<uint8_t>().swap(pixels);  // the old buffer first: no copy, nothing left
+        pixels.assign(static_cast<size_t>(bytes), 0);
+    }
     width = w;
     height = h;
 }

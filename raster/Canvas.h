@@ -81,7 +81,9 @@ struct Canvas {
 
     // [SECTION] Canvas
     // Resize to width x height and clear to transparent black (capacity kept);
-    // nothing is drawn. Throws std::bad_alloc when the buffer cannot be had (the
+    // nothing is drawn. A buffer reused is cleared only within `drawn` (outside it
+    // every byte is 0 already), so a canvas kept for the next picture costs what
+    // the last one drew. Throws std::bad_alloc when the buffer cannot be had (the
     // canvas is then 0 x 0); the texture build takes it as a failed build.
     void Reset(int32_t newWidth, int32_t newHeight);
     // Widens `drawn` over `box`, clipped to the canvas.

@@ -8,6 +8,7 @@
 #include "SimTest.h"
 #include "overlay/TextureTable.h"
 #include "platform/Messages.h"
+#include "sim/Clock.h"
 
 using counting_allocator::allocations;
 using counting_allocator::counting;
@@ -87,7 +88,11 @@ TEST_F(LibraryAllocationTest, ARefusedScreenSizeAllocatesNothing) {
 
 TEST_F(LibraryAllocationTest, AFailedAllocationIsAFailedBuild) {
     const std::string buildFailed = MessageTextOf(Message::kTextureBuildFailed);
-    // How many allocations one build of the library makes at this size.
+    // How many allocations one build of the library makes at this size, at the
+    // fewest: on one thread, where every job after the first of its kind draws
+    // into the canvases its predecessor left (with workers, how many find some
+    // depends on how the jobs meet), so a build makes at least these.
+    sim::SetProcessorCount(1);
     sim::SetScreenSize(320, 180);
     LoadAndFindTheLibrary();
     sim::DoubleTapCentre();
@@ -95,6 +100,7 @@ TEST_F(LibraryAllocationTest, AFailedAllocationIsAFailedBuild) {
     counting.store(true);
     sim::Frame();
     counting.store(false);
+    sim::SetProcessorCount(0);
     const int perBuild = libraryAllocations.load();
     ASSERT_GT(perBuild, 2);
     ASSERT_EQ(sim::DrawsOfLastFrame().size(), 9u);

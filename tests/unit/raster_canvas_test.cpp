@@ -40,6 +40,37 @@ TEST(RasterCanvas, ResetClearsToTransparentAndKeepsTheBuffer) {
     EXPECT_TRUE(canvas.pixels.empty());
 }
 
+// A canvas drawn on and reset again is transparent black throughout, whichever
+// box was drawn and whatever the new size: within the buffer (the drawn box is
+// cleared, the bytes added are zeros) and beyond it (a new buffer).
+TEST(RasterCanvas, ResetAfterDrawingClearsWhateverTheBoxAndSize) {
+    const struct {
+        const char* name;
+        int32_t w, h;        // first size
+        PixelBox box;        // drawn in it
+        int32_t newW, newH;  // then reset to
+    } cases[] = {
+        {"inner box, same size", 7, 5, {2, 1, 4, 3}, 7, 5},
+        {"bottom right corner, narrower", 7, 5, {5, 3, 6, 4}, 3, 6},
+        {"whole rows, wider and fewer rows", 4, 6, {0, 2, 3, 5}, 6, 3},
+        {"left column, grown within the buffer", 4, 4, {0, 0, 0, 3}, 8, 8},
+        {"whole canvas, grown beyond the buffer", 3, 3, {0, 0, 2, 2}, 9, 9},
+        {"one pixel, emptied", 4, 4, {3, 0, 3, 0}, 0, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas;
+        canvas.Reset(64, 1);  // room for every size but the last case's
+        canvas.Reset(c.w, c.h);
+        for (int32_t y = c.box.top; y <= c.box.bottom; ++y) {
+            for (int32_t x = c.box.left; x <= c.box.right; ++x) canvas.Blend(x, y, {9, 8, 7, 1}, 1);
+        }
+        canvas.Reset(c.newW, c.newH);
+        EXPECT_EQ(canvas.pixels, std::vector<uint8_t>(static_cast<size_t>(c.newW * c.newH * 4), 0));
+        EXPECT_TRUE(IsEmpty(canvas.drawn));
+    }
+}
+
 // [SECTION] Blend
 
 TEST(RasterCanvas, BlendIsSourceOverOnStraightAlpha) {

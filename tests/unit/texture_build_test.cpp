@@ -202,6 +202,58 @@ TEST(TexturePipeline, FreesEachJobsCanvasesAtItsHandOver) {
     }
 }
 
+// Jobs in kinds of canvases (job % 3): kinds 0 and 1 each with a canvas size
+// of its own, the third freed at its hand-over (no kind). Each job draws one
+// pixel of its own into each canvas; the hand-over must find that pixel alone,
+// so a canvas kept from an earlier job was cleared.
+struct KindedWork {
+    std::atomic<int> keptCanvases{0};     // arrived at a draw holding a buffer
+    std::atomic<int> foreignCanvases{0};  // of those, sized for another kind
+    int wrongPictures = 0;                // read by the hand-over (the calling thread) only
+
+    static int32_t SideOf(int job) {
+        constexpr int32_t kSides[3] = {6, 9, 5};
+        return kSides[job % 3];
+    }
+    static void DrawPicture(int job, int c, Canvas& canvas) {
+        canvas.Reset(SideOf(job), SideOf(job));
+        canvas.Blend(job % SideOf(job), c, {255, 40, 0, 1}, 1.0f);
+    }
+    int JobCount() const { return kBuildJobs.count; }
+    int CanvasKind(int job) const { return job % 3 == 2 ? -1 : job % 3; }
+    void Draw(int job, Canvas* canvases) {
+        const auto bytes = static_cast<size_t>(SideOf(job) * SideOf(job) * 4);
+        for (int c = 0; c < kMaxCanvasesPerJob; ++c) {
+            const size_t capacity = canvases[c].pixels.capacity();
+            if (capacity != 0) keptCanvases.fetch_add(1);
+            if (capacity != 0 && capacity != bytes) foreignCanvases.fetch_add(1);
+            DrawPicture(job, c, canvases[c]);
+        }
+    }
+    void HandOver(int job, Canvas* canvases) {
+        for (int c = 0; c < kMaxCanvasesPerJob; ++c) {
+            Canvas expected;
+            DrawPicture(job, c, expected);
+            if (canvases[c].pixels != expected.pixels) ++wrongPictures;
+        }
+    }
+};
+
+TEST(TexturePipeline, KeepsCanvasesForLaterJobsOfTheirKindOnly) {
+    for (int workers : {0, 1, 4}) {
+        SCOPED_TRACE(testing::Message() << workers << " workers");
+        KindedWork work;
+        ASSERT_EQ(RunPipeline(work, workers).outcome, PipelineOutcome::kComplete);
+        EXPECT_EQ(work.wrongPictures, 0);
+        EXPECT_EQ(work.foreignCanvases.load(), 0);
+        // One thread: every job of a kind but its first draws into its predecessor's canvases.
+        const int jobsOfKinds = kBuildJobs.count - kBuildJobs.count / 3;  // job % 3 != 2
+        if (workers == 0) {
+            EXPECT_EQ(work.keptCanvases.load(), 2 * (jobsOfKinds - 2));
+        }
+    }
+}
+
 TEST(TexturePipeline, AJobThatRunsOutOfMemoryStopsTheHandOverThere) {
     const int last = kBuildJobs.count - 1;
     for (int workers : {0, 1, 2, 4}) {
