@@ -96,48 +96,46 @@ def build_folders():
     return folders
 
 
+def repository_texts(wanted):
+    """(name, text) of each file of the repository whose name `wanted` accepts: the
+    files git tracks, or outside a checkout every file but the builds' output."""
+    listed = subprocess.run(["git", "-C", ROOT, "ls-files"], capture_output=True, text=True)
+    if listed.returncode == 0:
+        paths = listed.stdout.split("\n")
+    else:
+        paths = [os.path.relpath(os.path.join(folder, name), ROOT)
+                 for folder, _, files in os.walk(ROOT) for name in files]
+        paths = [p for p in paths if not p.startswith(("build/", "out/", "dist/", ".git/"))]
+    for path in paths:
+        if path and wanted(os.path.basename(path)):
+            try:
+                with open(os.path.join(ROOT, path), encoding="utf-8") as f:
+                    yield path, f.read()
+            except (OSError, UnicodeDecodeError):
+                pass
+
+
 def cmake_targets():
     """Every target the CMake files make, by name and by output name."""
     names = set()
-    for folder, _, files in os.walk(ROOT):
-        if "/build" in folder or "/.git" in folder:
-            continue
-        for name in files:
-            if name == "CMakeLists.txt":
-                with open(os.path.join(folder, name), encoding="utf-8") as f:
-                    text = f.read()
-                names.update(re.findall(r"add_(?:executable|library)\(\s*([\w.+-]+)", text))
-                names.update(re.findall(r"OUTPUT_NAME\s+([\w.+-]+)", text))
+    for _, text in repository_texts(lambda name: name == "CMakeLists.txt"):
+        names.update(re.findall(r"add_(?:executable|library)\(\s*([\w.+-]+)", text))
+        names.update(re.findall(r"OUTPUT_NAME\s+([\w.+-]+)", text))
     return names
 
 
 def cmake_variables():
     names = set()
-    for folder, _, files in os.walk(ROOT):
-        if "/build" in folder or "/.git" in folder:
-            continue
-        for name in files:
-            if name == "CMakeLists.txt" or name.endswith(".cmake"):
-                with open(os.path.join(folder, name), encoding="utf-8") as f:
-                    text = f.read()
-                names.update(re.findall(r"option\(\s*(\w+)", text))
-                names.update(re.findall(r"set\(\s*(\w+)[^)]*CACHE", text))
+    for _, text in repository_texts(
+            lambda name: name == "CMakeLists.txt" or name.endswith(".cmake")):
+        names.update(re.findall(r"option\(\s*(\w+)", text))
+        names.update(re.findall(r"set\(\s*(\w+)[^)]*CACHE", text))
     return names
 
 
 def source_text():
-    texts = []
-    for folder, _, files in os.walk(ROOT):
-        if "/build" in folder or "/.git" in folder or "/out" in folder:
-            continue
-        for name in files:
-            if name.endswith((".cpp", ".h", ".sh", ".txt", ".cmake", ".json", ".py")):
-                try:
-                    with open(os.path.join(folder, name), encoding="utf-8") as f:
-                        texts.append(f.read())
-                except UnicodeDecodeError:
-                    pass
-    return "\n".join(texts)
+    endings = (".cpp", ".h", ".sh", ".txt", ".cmake", ".json", ".py")
+    return "\n".join(text for _, text in repository_texts(lambda name: name.endswith(endings)))
 
 
 class Checker:
