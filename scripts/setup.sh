@@ -21,8 +21,12 @@ case "$purpose" in
       clang-format clang-tidy valgrind g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user
       zip unzip python3)
     ;;
+  -h | --help)
+    echo "usage: scripts/setup.sh demo|release|tests|--help: installs what the demo, a release or the tests need"
+    exit 0
+    ;;
   *)
-    echo "usage: scripts/setup.sh demo|release|tests" >&2
+    echo "setup.sh: no purpose $purpose (demo, release or tests; --help lists them)" >&2
     exit 2
     ;;
 esac
