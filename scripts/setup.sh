@@ -22,7 +22,12 @@ case "$purpose" in
       zip unzip python3)
     ;;
   -h | --help)
-    echo "usage: scripts/setup.sh demo|release|tests|--help: installs what the demo, a release or the tests need"
+    echo "usage: scripts/setup.sh demo|release|tests"
+    echo "  demo      what the demo, the simulator and its tools need"
+    echo "  release   what scripts/release.sh needs (the Android NDK is yours)"
+    echo "  tests     what every test suite needs"
+    echo "  --help    this text"
+    echo "Installs with apt-get (through sudo when not root) only what is missing."
     exit 0
     ;;
   *)
