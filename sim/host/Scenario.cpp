@@ -133,7 +133,7 @@ enum class Phase {
     kPlay,     // loads the library if it is not loaded yet
 };
 
-struct CommandSpec;
+struct CommandEntry;
 
 }  // namespace
 
@@ -142,7 +142,7 @@ struct CommandSpec;
 struct ScenarioCommand {
     int line = 0;                       // in the file, from 1
     std::string text;                   // the line without its comment, as printed
-    const CommandSpec* spec = nullptr;  // which command
+    const CommandEntry* entry = nullptr;  // which command
     Op op = Op::kEcho;
     int width = 0, height = 0;    // screen W H
     int count = 1, ms = 16;       // frame, tick, hud COUNT MS; wait MS
@@ -347,7 +347,7 @@ bool ReadRecord(Arguments& args, ScenarioCommand& c) {
 
 // Every command: its name, its form (for the messages), when it may come, what
 // it does, and the reader of its arguments.
-struct CommandSpec {
+struct CommandEntry {
     const char* name;
     const char* form;
     Phase phase;
@@ -356,7 +356,7 @@ struct CommandSpec {
 };
 
 // clang-format off
-constexpr CommandSpec kCommands[] = {
+constexpr CommandEntry kCommands[] = {
     {"screen",     "screen W H",                                 Phase::kAnyTime, Op::kScreen,     ReadScreen},
     {"loader",     "loader VERSION",                             Phase::kSetUp,   Op::kLoader,     ReadLoader},
     {"noloader",   "noloader",                                   Phase::kSetUp,   Op::kNoLoader,   ReadNothing},
@@ -392,17 +392,17 @@ constexpr CommandSpec kCommands[] = {
 };
 // clang-format on
 
-const CommandSpec* CommandNamed(const std::string& name) {
-    for (const CommandSpec& spec : kCommands) {
-        if (name == spec.name) return &spec;
+const CommandEntry* CommandNamed(const std::string& name) {
+    for (const CommandEntry& entry : kCommands) {
+        if (name == entry.name) return &entry;
     }
     return nullptr;
 }
 
 std::string CommandNames() {
     std::string names;
-    for (const CommandSpec& spec : kCommands)
-        names += (names.empty() ? "" : ", ") + std::string(spec.name);
+    for (const CommandEntry& entry : kCommands)
+        names += (names.empty() ? "" : ", ") + std::string(entry.name);
     return names;
 }
 
@@ -474,15 +474,15 @@ bool ReadLine(std::string line, int number, ScenarioCommand& command, std::strin
     std::string name;
     in >> name;
     if (name.empty()) return true;
-    command.spec = CommandNamed(Lower(name));
-    if (command.spec == nullptr) {
+    command.entry = CommandNamed(Lower(name));
+    if (command.entry == nullptr) {
         error = "unknown command " + Lower(name) + " (" + CommandNames() + ")";
         return false;
     }
-    command.op = command.spec->op;
-    Arguments args{{}, 0, command.spec->name, command.spec->form, error};
+    command.op = command.entry->op;
+    Arguments args{{}, 0, command.entry->name, command.entry->form, error};
     for (std::string word; in >> word;) args.words.push_back(word);
-    return command.spec->read(args, command);
+    return command.entry->read(args, command);
 }
 
 // Where an output file named in a scenario goes: an absolute path where it says,
@@ -535,11 +535,11 @@ std::string CheckRecording(Plan& plan, const ScenarioCommand& c, const std::stri
 // What is wrong with `c` after the lines before it (as `plan` has them); empty
 // when nothing is.
 std::string CheckInPlan(Plan& plan, const ScenarioCommand& c, const std::string& outputDir) {
-    if (c.spec->phase == Phase::kSetUp && plan.loadLine != 0) {
-        return std::string(c.spec->name) + " must come before the library loads (line " +
+    if (c.entry->phase == Phase::kSetUp && plan.loadLine != 0) {
+        return std::string(c.entry->name) + " must come before the library loads (line " +
                std::to_string(plan.loadLine) + " loads it)";
     }
-    if (c.spec->phase == Phase::kPlay && plan.loadLine == 0) plan.loadLine = c.line;
+    if (c.entry->phase == Phase::kPlay && plan.loadLine == 0) plan.loadLine = c.line;
     switch (c.op) {
         case Op::kScreen:
             if (c.width == plan.width && c.height == plan.height) return {};
@@ -918,7 +918,7 @@ struct Player {
     bool Play(const ScenarioCommand& c, std::string& error) {
         line = c.line;
         if (options.echo) std::printf("[sim] t=%.3fs  %s\n", Seconds(), c.text.c_str());
-        if (c.spec->phase == Phase::kPlay) EnsureLoaded();
+        if (c.entry->phase == Phase::kPlay) EnsureLoaded();
         switch (c.op) {
             case Op::kWait:
                 AdvanceMs(c.ms);
@@ -985,7 +985,7 @@ bool ReadScenario(std::istream& in, const ScenarioOptions& options, Scenario& sc
             // A line that is not text is not printed.
             message = command.line == 0 ? "scenario line " + std::to_string(number) + ": " + error
                                         : LineMessage(command, error);
-        } else if (command.spec != nullptr) {
+        } else if (command.entry != nullptr) {
             scenario.commands.push_back(std::move(command));
             error = CheckInPlan(plan, scenario.commands.back(), options.outputDir);
             if (!error.empty()) message = LineMessage(scenario.commands.back(), error);
