@@ -140,8 +140,8 @@ struct CommandEntry;
 // One line of the scenario, read and checked: its command, and the command's
 // arguments as its form names them (the rest keep their defaults).
 struct ScenarioCommand {
-    int line = 0;                       // in the file, from 1
-    std::string text;                   // the line without its comment, as printed
+    int line = 0;                         // in the file, from 1
+    std::string text;                     // the line without its comment, as printed
     const CommandEntry* entry = nullptr;  // which command
     Op op = Op::kEcho;
     int width = 0, height = 0;    // screen W H
